@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zuvka::test {
+
+// A data file written for one test, in a directory of its own.
+class DataFileFixture {
+public:
+    DataFileFixture();
+    // Writes `bytes` as the file (already CP932, or plain ASCII).
+    void write(const QByteArray& bytes);
+    // Writes `text` encoded as CP932.
+    void writeText(const QString& text);
+    void remove();
+    QString path() const { return path_; }
+    QString dir() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// The shipped sample data file, as the build lays it beside the executable.
+QString sampleDataPath();
+
+// The six gas captions, in the order of their fixed rows 2 to 7.
+inline const QString gasNames[6] = {
+    QStringLiteral("酸素"),     QStringLiteral("水素"),   QStringLiteral("二酸化炭素"),
+    QStringLiteral("アンモニア"), QStringLiteral("窒素"), QStringLiteral("塩素"),
+};
+
+// A small CP932 file: headings, then the six gases with properties
+// "<gas>-<column>" in columns 2 to 8.
+QByteArray sixGasFile();
+
+} // namespace zuvka::test
