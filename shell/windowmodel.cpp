@@ -140,6 +140,22 @@ QString WindowModel::firstFocus() const
     return chain.empty() ? QString() : chain.front();
 }
 
+QString WindowModel::focusSuccessor(QAnyStringView from) const
+{
+    const Element& lost = element(from);
+    const auto chain = tabChain();
+    for (const QString& name : chain) {
+        const ElementDef& d = *element(name).def;
+        if (d.rect() == lost.def->rect() && sameContainer(d, *lost.def))
+            return name;
+    }
+    for (const QString& name : chain) {
+        if (element(name).def->tab > lost.def->tab)
+            return name;
+    }
+    return chain.empty() ? QString() : chain.front();
+}
+
 QString WindowModel::escapeButton() const
 {
     for (int i = 0; i < int(elements_.size()); ++i) {

@@ -50,6 +50,10 @@ public:
     std::vector<QString> tabChain() const;
     // Where the focus goes as the window opens: the first of the tab chain.
     QString firstFocus() const;
+    // Where the focus goes when `from` can no longer hold it: a reachable
+    // stop at the same place (the next hint button takes over from the last),
+    // else the next stop of the tab chain after it, else none.
+    QString focusSuccessor(QAnyStringView from) const;
     // The visible button pressed by the Esc key, or empty.
     QString escapeButton() const;
 
