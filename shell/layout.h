@@ -95,6 +95,7 @@ struct ElementDef {
     int tab = -1;          // tab position; -1: takes no focus
     unsigned flags = 0;
     const char* parent = nullptr; // the frame that holds it; null: the window
+    const char* role = nullptr;   // UTF-8; what assistive technology calls a text box
 
     constexpr QRect rect() const { return {a, b, c, d}; }
     constexpr QLine line() const { return {a, b, c, d}; }
