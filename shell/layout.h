@@ -67,6 +67,8 @@ struct Style {
     constexpr Style withBold() const { Style s = *this; s.bold = true; return s; }
     constexpr Style withAlign(Align a) const { Style s = *this; s.align = a; return s; }
     constexpr Style withReadOnly(bool r = true) const { Style s = *this; s.readOnly = r; return s; }
+    constexpr Style withAutoSize() const { Style s = *this; s.autoSize = true; return s; }
+    constexpr Style withBorder(Border b) const { Style s = *this; s.border = b; return s; }
     constexpr Style withMultiLine() const { Style s = *this; s.multiLine = true; return s; }
     constexpr Style withPen(Colour c, int width) const
     {
