@@ -1,0 +1,34 @@
+# Installs the Debian packages that zuvka needs, skipping those already there.
+# Sourced by run.sh and test.sh; runs apt-get as root or through sudo.
+
+# To build and run the program.
+ZUVKA_RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    qt6-translations-l10n fonts-ipafont-gothic
+    libchm-dev fp-utils
+)
+
+# To run every test and benchmark as well.
+ZUVKA_TEST_PACKAGES=(
+    "${ZUVKA_RUN_PACKAGES[@]}"
+    libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool x11-utils imagemagick
+    pulseaudio pulseaudio-utils sox
+    python3
+)
+
+zuvka_install() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
