@@ -1,0 +1,74 @@
+# Compiles an HTML Help project with chmcmd, run as
+#   cmake -DCHMCMD=... -DICONV=... -DSOURCE_DIR=... -DSTAGE_DIR=... -DPROJECT=x.hhp
+#         -DFILES=a|b|c -DCP932=x.hhp|toc.hhc -DOUTPUT=.../x.chm [-DWARNINGS_FATAL=ON]
+#         -P compile_chm.cmake
+# The sources are copied to STAGE_DIR first, the files named in CP932 converted
+# from UTF-8 to the Japanese Windows code page on the way: the Windows viewer
+# reads the project's title and the contents' captions in that code page.
+# chmcmd returns 0 whatever happens, so its output is checked here.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var CHMCMD SOURCE_DIR STAGE_DIR PROJECT FILES OUTPUT)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "compile_chm.cmake: ${var} is not set")
+    endif()
+endforeach()
+# FILES and CP932 come as "a|b" lists, which pass a command line unharmed.
+string(REPLACE "|" ";" FILES "${FILES}")
+string(REPLACE "|" ";" CP932 "${CP932}")
+
+file(REMOVE_RECURSE ${STAGE_DIR})
+foreach(f IN LISTS FILES)
+    get_filename_component(dir ${STAGE_DIR}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    if(f IN_LIST CP932)
+        if(NOT ICONV)
+            message(FATAL_ERROR "iconv is needed to convert ${f} to CP932")
+        endif()
+        execute_process(COMMAND ${ICONV} -f UTF-8 -t CP932 ${SOURCE_DIR}/${f}
+            OUTPUT_FILE ${STAGE_DIR}/${f} RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "${f} could not be converted to CP932")
+        endif()
+    else()
+        file(COPY_FILE ${SOURCE_DIR}/${f} ${STAGE_DIR}/${f})
+    endif()
+endforeach()
+
+file(STRINGS ${SOURCE_DIR}/${PROJECT} compiled REGEX "^Compiled file=")
+string(REGEX REPLACE "^Compiled file=[ ]*" "" compiled "${compiled}")
+string(STRIP "${compiled}" compiled)
+if(compiled STREQUAL "")
+    message(FATAL_ERROR "${PROJECT} names no compiled file")
+endif()
+
+execute_process(COMMAND ${CHMCMD} ${PROJECT}
+    WORKING_DIRECTORY ${STAGE_DIR}
+    OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
+string(REGEX REPLACE "chmcmd, a CHM compiler[^\n]*\n?" "" out "${out}")
+string(STRIP "${out}" out)
+set(failed OFF)
+if(NOT rc EQUAL 0 OR out MATCHES "exception|Error|Can't")
+    set(failed ON)
+elseif(WARNINGS_FATAL AND out MATCHES "Warning")
+    set(failed ON)
+endif()
+if(NOT EXISTS ${STAGE_DIR}/${compiled})
+    set(failed ON)
+else()
+    file(READ ${STAGE_DIR}/${compiled} magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "49545346") # "ITSF"
+        set(failed ON)
+    endif()
+endif()
+if(failed)
+    file(REMOVE ${OUTPUT})
+    message(FATAL_ERROR "chmcmd could not compile ${PROJECT}:\n${out}")
+endif()
+if(out MATCHES "Warning")
+    message(WARNING "${out}")
+endif()
+
+get_filename_component(outdir ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${outdir})
+file(COPY_FILE ${STAGE_DIR}/${compiled} ${OUTPUT})

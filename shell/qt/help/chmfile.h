@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct chmFile;
+
+namespace zuvka {
+
+// One entry of a help file's contents: a caption and the page it opens
+// ("/page.html", possibly with a "#fragment"; empty for a bare heading).
+struct ChmTopic {
+    QString name;
+    QString local;
+    QList<ChmTopic> children;
+};
+
+// A compiled HTML Help file, read through chmlib. Paths inside the file are
+// absolute ("/index.html") and compared without regard to case, as the
+// format does.
+class ChmFile {
+public:
+    ChmFile();
+    ~ChmFile();
+    ChmFile(const ChmFile&) = delete;
+    ChmFile& operator=(const ChmFile&) = delete;
+
+    // Opens `path`; on failure errorString() says why, in Japanese.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    QString errorString() const { return error_; }
+    QString filePath() const { return path_; }
+
+    // Every ordinary object of the file (no "#SYSTEM" or "::DataSpace").
+    QStringList files() const { return files_; }
+    bool contains(const QString& path) const;
+    // The object's bytes; `ok` is false when it is missing or unreadable.
+    QByteArray read(const QString& path, bool* ok = nullptr) const;
+
+    // The caption the file gives itself, or empty.
+    QString title() const { return title_; }
+    // The page the file opens at.
+    QString defaultTopic() const { return defaultTopic_; }
+    // The sitemap file of the contents, or empty when there is none.
+    QString contentsFile() const { return contentsFile_; }
+    QList<ChmTopic> contents() const;
+
+    // "page.html", "\sub\page.html" or "ms-its:x.chm::/page.html" as "/page.html".
+    static QString normalisePath(const QString& local);
+    // Decodes an HTML page (or sitemap) by the charset its meta element
+    // declares; without one, UTF-8 if the bytes are valid UTF-8, else CP932.
+    static QString decodeHtml(const QByteArray& bytes);
+    // Text from the file's own tables: UTF-8 if valid, else CP932.
+    static QString decodeText(const QByteArray& bytes);
+    static QList<ChmTopic> parseSitemap(const QString& html);
+
+private:
+    struct Closer {
+        void operator()(chmFile* h) const;
+    };
+
+    void readSystem();
+    QString windowsTopic() const;
+    QString firstExisting(const QStringList& candidates) const;
+
+    std::unique_ptr<chmFile, Closer> handle_;
+    QString path_;
+    QString error_;
+    QStringList files_;
+    QString title_;
+    QString defaultTopic_;
+    QString contentsFile_;
+    QString systemContents_;
+    QString systemTopic_;
+    QString compiledName_;
+};
+
+} // namespace zuvka
