@@ -1,0 +1,286 @@
+#include "qthost.h"
+
+#include "qtsound.h"
+#include "readdata.h"
+#include "window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+
+#ifdef ZUVKA_HAVE_HELP
+#include "showhelp.h"
+#endif
+
+namespace zuvka {
+
+QtHost::QtHost()
+    : instance_(std::make_unique<SingleInstance>()), systemClock_(std::make_unique<SystemClock>()),
+      standardRandom_(std::make_unique<StandardRandom>())
+{
+}
+
+QtHost::~QtHost()
+{
+    for (const QPointer<TopWindow>& top : made_)
+        delete top.data();
+}
+
+void QtHost::setLockName(const QString& fileName)
+{
+    instance_ = std::make_unique<SingleInstance>(fileName);
+}
+
+QtHost::OpenWindow* QtHost::find(const Window& window)
+{
+    const auto at = std::find_if(open_.begin(), open_.end(),
+                                 [&window](const OpenWindow& o) { return o.window == &window; });
+    return at == open_.end() ? nullptr : &*at;
+}
+
+TopWindow* QtHost::topWindow(const Window& window) const
+{
+    for (const OpenWindow& o : open_) {
+        if (o.window == &window)
+            return o.top;
+    }
+    return nullptr;
+}
+
+// The opening handler runs before the window is first drawn; a window that
+// it closed, or a program that it ended, is never shown.
+bool QtHost::prepare(Window& window)
+{
+    if (ended_ || window.isOpen())
+        return false;
+    window.create();
+    open_.push_back({&window});
+    window.opened();
+    return !ended_ && window.isOpen() && find(window);
+}
+
+TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
+{
+    QWidget* ownerWidget = owner ? topWindow(*owner) : nullptr;
+    if (!ownerWidget && modal)
+        ownerWidget = activeTop();
+    auto* top = new TopWindow(window, *this, ownerWidget);
+    made_.emplace_back(top);
+    find(window)->top = top;
+    find(window)->modal = modal;
+    top->view()->focusFirst();
+    top->place();
+    if (modal)
+        top->setWindowModality(Qt::ApplicationModal);
+    // Every timer runs from the opening and closes its window at its first tick.
+    for (const Element& e : window.model().elements()) {
+        if (e.def->kind != Kind::Timer)
+            continue;
+        auto* timer = new QTimer(top);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this,
+                [this, &window, name = e.name] { activate(window, name); });
+        timer->start(e.def->interval());
+    }
+    top->show();
+    emit windowShown(window.name());
+    return top;
+}
+
+void QtHost::openModal(Window& window, Window* owner)
+{
+    if (!prepare(window)) {
+        afterHandler();
+        return;
+    }
+    syncAll();
+    QPointer<TopWindow> top = present(window, owner, true);
+    top->exec(); // until the window closes or the program ends
+    if (find(window))
+        close(window); // the loop was left some other way
+    delete top.data();
+}
+
+void QtHost::openModeless(Window& window)
+{
+    if (!prepare(window)) {
+        afterHandler();
+        return;
+    }
+    syncAll();
+    present(window, nullptr, false);
+}
+
+void QtHost::close(Window& window)
+{
+    OpenWindow* o = find(window);
+    if (!o) {
+        if (window.isOpen())
+            window.destroy();
+        return;
+    }
+    const OpenWindow closing = *o;
+    open_.erase(open_.begin() + (o - open_.data()));
+    window.destroy();
+    if (TopWindow* top = closing.top) {
+        top->view()->detach();
+        for (QTimer* timer : top->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            timer->stop();
+        if (closing.modal) {
+            top->done(0); // ends its exec(); openModal deletes it
+        } else {
+            top->hide();
+            top->deleteLater();
+        }
+    }
+    emit windowClosed(window.name());
+}
+
+QWidget* QtHost::activeTop() const
+{
+    for (auto o = open_.rbegin(); o != open_.rend(); ++o) {
+        if (o->top && o->top->isVisible())
+            return o->top;
+    }
+    return nullptr;
+}
+
+int QtHost::messageBox(const QString& text, int style, const QString& caption)
+{
+    if (ended_)
+        return idNo;
+    QMessageBox box(activeTop());
+    box.setWindowTitle(caption.isEmpty() ? QString::fromLatin1(appTitle) : caption);
+    box.setTextFormat(Qt::PlainText);
+    // A carriage return breaks the line, with or without a line feed.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(lines);
+    switch (style) {
+    case mbYesNoQuestion:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case mbOkCritical:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    const int pressed = box.exec();
+    if (pressed == QMessageBox::Yes)
+        return idYes;
+    if (pressed == QMessageBox::No)
+        return idNo;
+    return idOk;
+}
+
+void QtHost::endProgram()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    // Every window disappears at once; no handler runs after this.
+    const std::vector<OpenWindow> closing = std::move(open_);
+    open_.clear();
+    for (auto o = closing.rbegin(); o != closing.rend(); ++o) {
+        if (TopWindow* top = o->top) {
+            top->view()->detach();
+            for (QTimer* timer : top->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+                timer->stop();
+            top->hide();
+        }
+        o->window->destroy();
+    }
+    for (const OpenWindow& o : closing)
+        emit windowClosed(o.window->name());
+    // Leaves every event loop, nested ones too; the stack unwinds normally.
+    QCoreApplication::exit(0);
+}
+
+bool QtHost::anotherCopyRunning()
+{
+    return instance_->anotherCopyRunning();
+}
+
+void QtHost::openHelp(const QString& fileName, Window& owner)
+{
+#ifdef ZUVKA_HAVE_HELP
+    showHelp(fileName, topWindow(owner));
+#else
+    Q_UNUSED(fileName);
+    Q_UNUSED(owner);
+#endif
+}
+
+SoundDevice& QtHost::sound()
+{
+    if (soundOverride_)
+        return *soundOverride_;
+    if (!sound_) // the audio stack starts only when a sound is first wanted
+        sound_ = std::make_unique<QtSound>();
+    return *sound_;
+}
+
+Clock& QtHost::clock()
+{
+    return clockOverride_ ? *clockOverride_ : *systemClock_;
+}
+
+RandomGenerator& QtHost::random()
+{
+    return randomOverride_ ? *randomOverride_ : *standardRandom_;
+}
+
+QString QtHost::dataFilePath() const
+{
+    return dataFile_.isEmpty() ? zuvka::dataFilePath() : dataFile_;
+}
+
+void QtHost::activate(Window& window, const QString& element)
+{
+    if (ended_ || !window.isOpen())
+        return;
+    window.activate(element);
+    afterHandler();
+}
+
+void QtHost::escape(Window& window)
+{
+    if (ended_ || !window.isOpen())
+        return;
+    window.escape();
+    afterHandler();
+}
+
+void QtHost::closeBox(Window& window)
+{
+    if (ended_ || !window.isOpen())
+        return;
+    window.closeBox();
+    afterHandler();
+}
+
+void QtHost::afterHandler()
+{
+    if (!ended_)
+        syncAll();
+}
+
+void QtHost::syncAll()
+{
+    for (const OpenWindow& o : std::vector<OpenWindow>(open_)) {
+        if (o.top)
+            o.top->view()->sync();
+    }
+}
+
+} // namespace zuvka

@@ -1,0 +1,157 @@
+// Renders every window of the program to PNG, as a learner would see its
+// client area and menu bar: zuvka_screenshots <directory> <suffix>.
+// Run from the directory that holds the data file.
+
+#include "application.h"
+#include "program.h"
+#include "qthost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace zuvka;
+
+void settle(int ms = 50)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void press(QtHost& host, Window& window, const char* element)
+{
+    host.activate(window, QString::fromLatin1(element));
+    settle();
+}
+
+// An answer button that does not name the question's gas.
+QString wrongAnswer(Window& quiz)
+{
+    const QString gas = quiz.model().text("Text1");
+    for (int i = 1; i <= 6; ++i) {
+        const QString button = QStringLiteral("Command%1").arg(i);
+        if (quiz.model().text(button) != gas)
+            return button;
+    }
+    return {};
+}
+
+Window& quizWithHint(QtHost& host, Program& program)
+{
+    Mondai2& quiz = program.quiz();
+    host.openModeless(quiz);
+    quiz.model().setChecked("Check1", false); // no sounds while rendering
+    press(host, quiz, "Command10");
+    press(host, quiz, "Command11");
+    return quiz;
+}
+
+struct Shot {
+    const char* file;
+    std::function<Window&(QtHost&, Program&)> setUp;
+};
+
+// One row per picture: add a window here.
+const Shot shots[] = {
+    {"splash",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.splash());
+         return p.splash();
+     }                                                                   },
+    {"main",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.mainWindow());
+         return p.mainWindow();
+     }                                                                   },
+    {"quiz-idle",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.quiz());
+         return p.quiz();
+     }                                                                   },
+    {"quiz-hint1",   [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
+    {"quiz-blocked",
+     [](QtHost& host,                 Program& p) -> Window& {
+         Window& quiz = quizWithHint(host, p);
+         host.activate(quiz, wrongAnswer(quiz)); // hazure for 700 ms
+         settle();
+         return quiz;
+     }                                                                   },
+    {"quiz-hint2",
+     [](QtHost& host,                 Program& p) -> Window& {
+         Window& quiz = quizWithHint(host, p);
+         host.activate(quiz, wrongAnswer(quiz));
+         press(host, quiz, "Command12");
+         return quiz;
+     }                                                                   },
+    {"atari",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.quiz());
+         p.quiz().model().setChecked("Check1", false);
+         host.openModeless(p.quiz().atari());
+         return p.quiz().atari();
+     }                                                                   },
+    {"hazure",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.quiz());
+         p.quiz().model().setChecked("Check1", false);
+         host.openModeless(p.quiz().hazure());
+         return p.quiz().hazure();
+     }                                                                   },
+    {"practice",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.practice());
+         return p.practice();
+     }                                                                   },
+    {"about",
+     [](QtHost& host,                 Program& p) -> Window& {
+         host.openModeless(p.about());
+         return p.about();
+     }                                                                   },
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zuvka_screenshots <directory> [suffix]\n");
+        return 2;
+    }
+    setUpApplication(app);
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    QtHost host;
+    host.setLockName(QStringLiteral("zuvka-screenshots.lock"));
+    host.setDataFilePath(QDir::current().filePath(QStringLiteral("zuvkadata.csv")));
+    Program program(host);
+    Window* all[] = {&program.quiz().atari(), &program.quiz().hazure(), &program.quiz(),
+                     &program.practice(),     &program.about(),         &program.mainWindow(),
+                     &program.splash()};
+    int failed = 0;
+    for (const Shot& shot : shots) {
+        Window& window = shot.setUp(host, program);
+        settle(100);
+        const QString file = out.filePath(QString::fromLatin1(shot.file) + suffix + ".png");
+        TopWindow* top = host.topWindow(window);
+        if (!top || !top->grab().save(file)) {
+            std::fprintf(stderr, "could not render %s\n", shot.file);
+            ++failed;
+        } else {
+            std::printf("%s\n", qPrintable(file));
+        }
+        for (Window* w : all)
+            host.close(*w);
+        settle();
+    }
+    return failed ? 1 : 0;
+}

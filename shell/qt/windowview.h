@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QMenuBar;
+
+namespace zuvka {
+
+class Window;
+struct ElementDef;
+
+// What the widgets of a window pass on: the learner's actions, each of which
+// may run a handler.
+class ViewActions {
+public:
+    virtual ~ViewActions() = default;
+    virtual void activate(Window& window, const QString& element) = 0;
+    virtual void escape(Window& window) = 0;
+    virtual void closeBox(Window& window) = 0;
+};
+
+// The client area of one open window: its controls as widgets at their
+// places, stacked as the layout says, and its labels, lines, shapes and
+// images painted beneath them.
+class WindowView final : public QWidget {
+public:
+    WindowView(Window& window, ViewActions& actions, QWidget* parent);
+
+    Window& source() const { return *window_; }
+    QSize clientSize() const { return client_; }
+
+    // The widget of a control, or null.
+    QWidget* widget(const QString& element) const { return widgets_.value(element); }
+    // The control a widget shows (or lies inside), or empty.
+    QString elementOf(const QWidget* widget) const;
+
+    // Brings every widget in line with the model: shown or not (a covered
+    // control is not shown), texts, checked states, and the focus if the
+    // focused control left reach. Cheap when the model has not changed.
+    void sync();
+    // The focus as the window opens.
+    void focusFirst();
+    // Tab and Shift+Tab along the model's tab chain; true when handled.
+    bool moveFocus(bool forward);
+    // Forgets the model: the window has closed.
+    void detach() { detached_ = true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControl(const ElementDef& def);
+    void paintSurface(QPainter& painter, const char* container) const;
+    void setShown(const QString& name, QWidget* widget, bool shown);
+
+    Window* window_;
+    ViewActions* actions_;
+    QSize client_;
+    QHash<QString, QWidget*> widgets_;
+    QHash<const QWidget*, QString> names_;
+    QWidget* statusBar_ = nullptr;
+    int statusHeight_ = 0;
+    quint64 revision_ = ~quint64(0);
+    bool detached_ = false;
+};
+
+// A top-level window: the caption bar and frame of its kind, its menu bar
+// above the client area, and the keys that belong to the whole window.
+class TopWindow final : public QDialog {
+public:
+    TopWindow(Window& window, ViewActions& actions, QWidget* owner);
+
+    WindowView* view() const { return view_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    // Centres the window on the screen or on its owner, as its kind says.
+    void place();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+
+private:
+    void buildMenus();
+
+    Window* window_;
+    ViewActions* actions_;
+    WindowView* view_;
+    QMenuBar* menuBar_ = nullptr;
+};
+
+} // namespace zuvka
