@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""End to end: build the Debian package, install it into this system, start
+the program through /usr/bin/zuvka from an unrelated directory under a private
+X server, wait for its main window, close it, and remove the package again.
+
+Needs root (dpkg -i); exits 77 (skipped) without it, or when a zuvka package is
+already installed, which is then left alone. Every step has a time limit.
+"""
+import argparse
+import ctypes
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIP = 77
+PACKAGE = "zuvka"
+TITLE = "ソルメナ"
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+def run(cmd, timeout, check=True, **kw):
+    r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                       timeout=timeout, **kw)
+    if check and r.returncode != 0:
+        log(r.stdout)
+        raise RuntimeError(f"{' '.join(map(str, cmd))} exited with {r.returncode}")
+    return r
+
+
+def dpkg(args, timeout=120):
+    """dpkg, waiting a while if another dpkg or apt holds the lock."""
+    deadline = time.monotonic() + timeout
+    while True:
+        r = run(["dpkg", *args], timeout=timeout, check=False)
+        if r.returncode == 0 or "lock" not in r.stdout or time.monotonic() > deadline:
+            return r
+        time.sleep(2)
+
+
+def present(package):
+    """Known to dpkg in any state (installed, unpacked, half-configured...)."""
+    r = run(["dpkg-query", "-W", "-f=${Status}", package], timeout=30, check=False)
+    return r.returncode == 0 and "not-installed" not in r.stdout
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class X11:
+    """Just enough Xlib to ask a window to close as its close box would."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.c_void_p]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError(f"cannot open display {display}")
+
+    def delete_window(self, wid):
+        protocols = self.lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        delete = self.lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        ev = XEvent()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.window = wid
+        ev.xclient.message_type = protocols
+        ev.xclient.format = 32
+        ev.xclient.data[0] = delete
+        ev.xclient.data[1] = 0  # CurrentTime
+        if not self.lib.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(ev)):
+            raise RuntimeError("XSendEvent failed")
+        self.lib.XFlush(self.dpy)
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+
+def start_xvfb(scratch):
+    """A private X server on a display number it picks itself."""
+    fd_path = scratch / "display"
+    with open(fd_path, "w") as out:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(out.fileno()), "-nolisten", "tcp",
+             "-screen", "0", "1280x1024x24"],
+            pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL,
+            stderr=open(scratch / "xvfb.log", "w"), start_new_session=True)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        number = fd_path.read_text().strip()
+        if number:
+            return xvfb, f":{number}"
+        if xvfb.poll() is not None:
+            break
+        time.sleep(0.1)
+    xvfb.kill()
+    raise RuntimeError("Xvfb did not start: " + (scratch / "xvfb.log").read_text())
+
+
+def find_main_window(env, pid, timeout):
+    """The program's visible top-level window captioned TITLE, larger than the
+    splash that comes first."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        r = run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                timeout=10, check=False, env=env)
+        for wid in r.stdout.split():
+            owner = run(["xdotool", "getwindowpid", wid], timeout=10, check=False, env=env)
+            if owner.stdout.strip() != str(pid):
+                continue
+            geo = run(["xdotool", "getwindowgeometry", wid], timeout=10, check=False, env=env)
+            m = re.search(r"Geometry: (\d+)x(\d+)", geo.stdout)
+            if m and int(m.group(1)) >= 600:
+                return int(wid), (int(m.group(1)), int(m.group(2)))
+        time.sleep(0.25)
+    return None, None
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--build", required=True)
+    p.add_argument("--cpack", required=True)
+    p.add_argument("--version", required=True)
+    p.add_argument("--appdir", required=True, help="the program's directory in the package")
+    p.add_argument("--screenshot", help="where to save a picture of the main window")
+    args = p.parse_args()
+
+    if os.geteuid() != 0:
+        log("SKIP: installing a package needs root (CI runs as root)")
+        return SKIP
+    for tool in ("dpkg-shlibdeps", "Xvfb", "xdotool", "xwininfo"):
+        if shutil.which(tool) is None:
+            log(f"FAIL: {tool} is not installed")
+            return 1
+
+    # One run at a time on this machine, across build directories.
+    lock = open("/tmp/zuvka-deb-e2e.lock", "w")
+    deadline = time.monotonic() + 600
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            break
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                log("FAIL: another package test kept the lock for 10 minutes")
+                return 1
+            time.sleep(1)
+
+    if present(PACKAGE):
+        log(f"SKIP: a {PACKAGE} package is already installed here; it is left as it is")
+        return SKIP
+
+    scratch = Path(tempfile.mkdtemp(prefix="zuvka-deb-e2e-"))
+    xvfb = prog = None
+    dpkg_touched = False
+    failed = []
+    try:
+        arch = run(["dpkg", "--print-architecture"], timeout=30).stdout.strip()
+        log("building the package")
+        out = scratch / "package"
+        run([args.cpack, "-G", "DEB", "-B", str(out)], timeout=600, cwd=args.build)
+        deb = out / f"{PACKAGE}_{args.version}_{arch}.deb"
+        if not deb.is_file():
+            raise RuntimeError(f"cpack made no {deb.name}: {sorted(os.listdir(out))}")
+
+        fields = run(["dpkg-deb", "-f", str(deb), "Package", "Version", "Section", "Depends"],
+                     timeout=30).stdout
+        log(fields)
+        depends = re.search(r"^Depends: (.*)$", fields, re.M)
+        depends = {d.split()[0] for d in depends.group(1).split(", ")} if depends else set()
+        for need in ("fonts-ipafont-gothic", "qt6-translations-l10n", "libqt6gui6",
+                     "libqt6widgets6", "libqt6multimedia6"):
+            if need not in depends:
+                failed.append(f"Depends lacks {need}")
+
+        log(f"installing {deb.name}")
+        dpkg_touched = True
+        r = dpkg(["-i", str(deb)])
+        if r.returncode != 0:
+            raise RuntimeError("dpkg -i failed:\n" + r.stdout)
+        appdir = Path(args.appdir)
+        for f in ("zuvka", "zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm"):
+            if not (appdir / f).is_file():
+                failed.append(f"{appdir / f} is not installed")
+
+        xvfb, display = start_xvfb(scratch)
+        runtime = scratch / "runtime"
+        runtime.mkdir(mode=0o700)
+        elsewhere = scratch / "elsewhere"
+        elsewhere.mkdir()
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "WAYLAND_")) and k != "DESKTOP_STARTUP_ID"}
+        env.update(DISPLAY=display, XDG_RUNTIME_DIR=str(runtime), XDG_SESSION_TYPE="x11")
+        log(f"starting /usr/bin/{PACKAGE} from {elsewhere} on {display}")
+        prog = subprocess.Popen([f"/usr/bin/{PACKAGE}"], cwd=elsewhere, env=env,
+                                stdout=open(scratch / "program.log", "w"),
+                                stderr=subprocess.STDOUT, start_new_session=True)
+
+        wid, size = find_main_window(env, prog.pid, timeout=30)
+        if wid is None:
+            raise RuntimeError(f"no main window '{TITLE}' within 30 s; program "
+                               f"{'exited ' + str(prog.poll()) if prog.poll() is not None else 'running'}")
+        log(f"main window 0x{wid:x}, {size[0]}x{size[1]}")
+        info = run(["xwininfo", "-id", str(wid)], timeout=10, env=env).stdout
+        if "Map State: IsViewable" not in info:
+            failed.append("the main window is not mapped and viewable")
+        # The launcher's whole job: run the real binary in its own directory.
+        cwd = os.readlink(f"/proc/{prog.pid}/cwd")
+        exe = os.readlink(f"/proc/{prog.pid}/exe")
+        if cwd != str(appdir):
+            failed.append(f"the program runs in {cwd}, not {appdir}")
+        if exe != str(appdir / PACKAGE):
+            failed.append(f"the running binary is {exe}, not {appdir / PACKAGE}")
+        if args.screenshot and shutil.which("import"):
+            Path(args.screenshot).parent.mkdir(parents=True, exist_ok=True)
+            run(["import", "-window", str(wid), args.screenshot], timeout=30, check=False,
+                env=env)
+
+        x = X11(display)
+        try:
+            x.delete_window(wid)
+        finally:
+            x.close()
+        try:
+            status = prog.wait(timeout=15)
+            if status != 0:
+                failed.append(f"the program exited with {status} after its window closed")
+        except subprocess.TimeoutExpired:
+            failed.append("the program did not end within 15 s of its main window closing")
+    except (RuntimeError, subprocess.TimeoutExpired, OSError) as e:
+        failed.append(str(e))
+    finally:
+        if prog is not None and prog.poll() is None:
+            os.killpg(prog.pid, signal.SIGKILL)
+            prog.wait(timeout=10)
+        if xvfb is not None:
+            xvfb.terminate()
+            try:
+                xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                xvfb.kill()
+                xvfb.wait(timeout=10)
+        if dpkg_touched:
+            r = dpkg(["--purge", PACKAGE])
+            if r.returncode != 0 or present(PACKAGE):
+                failed.append("could not remove the package again:\n" + r.stdout)
+            elif Path(f"/usr/bin/{PACKAGE}").exists() or Path(args.appdir).exists():
+                failed.append("files of the package are left after dpkg --purge")
+        program_log = scratch / "program.log"
+        if program_log.is_file() and program_log.stat().st_size:
+            log("program output:\n" + program_log.read_text(errors="replace"))
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    for f in failed:
+        log(f"FAIL: {f}")
+    if failed:
+        return 1
+    log("package built, installed, started, closed and removed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
