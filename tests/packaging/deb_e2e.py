@@ -120,11 +120,12 @@ def start_xvfb(scratch):
     raise RuntimeError("Xvfb did not start: " + (scratch / "xvfb.log").read_text())
 
 
-def find_main_window(env, pid, timeout):
+def find_main_window(env, prog, timeout):
     """The program's visible top-level window captioned TITLE, larger than the
     splash that comes first."""
+    pid = prog.pid
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    while time.monotonic() < deadline and prog.poll() is None:
         r = run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
                 timeout=10, check=False, env=env)
         for wid in r.stdout.split():
@@ -219,7 +220,7 @@ def main():
                                 stdout=open(scratch / "program.log", "w"),
                                 stderr=subprocess.STDOUT, start_new_session=True)
 
-        wid, size = find_main_window(env, prog.pid, timeout=30)
+        wid, size = find_main_window(env, prog, timeout=30)
         if wid is None:
             raise RuntimeError(f"no main window '{TITLE}' within 30 s; program "
                                f"{'exited ' + str(prog.poll()) if prog.poll() is not None else 'running'}")
