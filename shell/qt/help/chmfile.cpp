@@ -9,6 +9,15 @@
 
 #include <chm_lib.h>
 
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace zuvka {
 
 namespace {
@@ -99,14 +108,62 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-int collectObject(chmFile*, chmUnitInfo* ui, void* context)
+int collectName(chmFile*, chmUnitInfo* ui, void* context)
 {
-    auto* files = static_cast<QStringList*>(context);
-    const QString path = QString::fromUtf8(ui->path);
-    if (path.startsWith(u'/') && !path.endsWith(u'/') && !path.startsWith(u"/#") &&
-        !path.startsWith(u"/$"))
-        files->append(path);
+    static_cast<QByteArrayList*>(context)->append(QByteArray(ui->path));
     return CHM_ENUMERATOR_CONTINUE;
+}
+
+#ifdef Q_OS_UNIX
+int readObject(chmFile* h, chmUnitInfo* ui, void*)
+{
+    chmUnitInfo found;
+    if (ui->length > maxObjectSize ||
+        chm_resolve_object(h, ui->path, &found) != CHM_RESOLVE_SUCCESS)
+        return CHM_ENUMERATOR_CONTINUE;
+    std::vector<unsigned char> buffer(found.length);
+    for (LONGUINT64 done = 0; done < found.length;) {
+        const LONGINT64 got =
+            chm_retrieve_object(h, &found, buffer.data() + done, done, found.length - done);
+        if (got <= 0)
+            break;
+        done += LONGUINT64(got);
+    }
+    return CHM_ENUMERATOR_CONTINUE;
+}
+#endif
+
+// chmlib trusts the file's tables: a damaged file can make it divide by
+// zero, read out of bounds or loop. So every object is first read, in the
+// same way the viewer reads it, by a child process; only a file that child
+// gets through is opened here.
+bool chmlibSurvives(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = fork();
+    if (child < 0)
+        return true; // no check possible; take the file as it is
+    if (child == 0) {
+        signal(SIGALRM, SIG_DFL);
+        alarm(10);
+        chmFile* h = chm_open(name.constData());
+        if (!h)
+            _exit(1);
+        chm_enumerate(h, CHM_ENUMERATE_ALL, readObject, nullptr);
+        chm_close(h);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return true;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
 }
 
 } // namespace
@@ -141,13 +198,21 @@ bool ChmFile::open(const QString& path)
     }
     probe.close();
 
-    handle_.reset(chm_open(QFile::encodeName(path).constData()));
+    if (chmlibSurvives(path))
+        handle_.reset(chm_open(QFile::encodeName(path).constData()));
     if (!handle_) {
         error_ = QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
         return false;
     }
-    chm_enumerate(handle_.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectObject,
-                  &files_);
+    QByteArrayList all;
+    chm_enumerate(handle_.get(), CHM_ENUMERATE_ALL, collectName, &all);
+    for (const QByteArray& raw : std::as_const(all)) {
+        const QString name = QString::fromUtf8(raw);
+        names_.insert(name.toLower(), raw);
+        if (name.startsWith(u'/') && !name.endsWith(u'/') && !name.startsWith(u"/#") &&
+            !name.startsWith(u"/$"))
+            files_.append(name);
+    }
     readSystem();
 
     QStringList topics{systemTopic_, windowsTopic()};
@@ -163,9 +228,10 @@ bool ChmFile::open(const QString& path)
     bool ok = false;
     read(objectPath(defaultTopic_), &ok);
     if (!ok) {
-        error_ = QStringLiteral("ファイルが壊れているか、最初のページ「%1」がありません。")
-                     .arg(defaultTopic_.mid(1));
+        const QString page = defaultTopic_.mid(1);
         close();
+        error_ =
+            QStringLiteral("ファイルが壊れているか、最初のページ「%1」がありません。").arg(page);
         return false;
     }
 
@@ -186,6 +252,7 @@ void ChmFile::close()
     handle_.reset();
     error_.clear();
     files_.clear();
+    names_.clear();
     title_.clear();
     defaultTopic_.clear();
     contentsFile_.clear();
@@ -196,19 +263,19 @@ void ChmFile::close()
 
 bool ChmFile::contains(const QString& path) const
 {
-    if (!handle_ || path.isEmpty())
-        return false;
-    chmUnitInfo ui;
-    return chm_resolve_object(handle_.get(), path.toUtf8().constData(), &ui) == CHM_RESOLVE_SUCCESS;
+    return names_.contains(path.toLower());
 }
 
 QByteArray ChmFile::read(const QString& path, bool* ok) const
 {
     if (ok)
         *ok = false;
+    // Only names from the file's own listing reach chmlib: those are the
+    // lookups the check in chmlibSurvives() has made.
+    const QByteArray name = names_.value(path.toLower());
     chmUnitInfo ui;
-    if (!handle_ || path.isEmpty() ||
-        chm_resolve_object(handle_.get(), path.toUtf8().constData(), &ui) != CHM_RESOLVE_SUCCESS)
+    if (!handle_ || name.isEmpty() ||
+        chm_resolve_object(handle_.get(), name.constData(), &ui) != CHM_RESOLVE_SUCCESS)
         return {};
     if (ui.length > maxObjectSize)
         return {};

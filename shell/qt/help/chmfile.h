@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,7 @@ private:
     QString path_;
     QString error_;
     QStringList files_;
+    QHash<QString, QByteArray> names_; // every object's own name, by its lower-case one
     QString title_;
     QString defaultTopic_;
     QString contentsFile_;

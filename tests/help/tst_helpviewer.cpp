@@ -1,0 +1,348 @@
+#include "helpviewer.h"
+#include "showhelp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+using zuvka::HelpViewer;
+
+namespace {
+
+const QString fixtureDir = QStringLiteral(ZUVKA_HELP_FIXTURES);
+
+QList<HelpViewer*> viewers()
+{
+    QList<HelpViewer*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* v = qobject_cast<HelpViewer*>(w))
+            found << v;
+    }
+    return found;
+}
+
+struct Message {
+    QString text;
+    QWidget* parent = nullptr;
+};
+
+// Runs `action`, answering the message box it shows (if any) and returning
+// what the box said.
+Message messageShownBy(const std::function<void()>& action)
+{
+    Message message;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                message = {box->text(), box->parentWidget()};
+                box->done(QMessageBox::Ok);
+                return;
+            }
+        }
+    });
+    timer.start();
+    action();
+    return message;
+}
+
+// Clicks the link whose text is `text`, as the learner would.
+void clickLink(QTextBrowser* browser, const QString& text)
+{
+    const QTextCursor found = browser->document()->find(text);
+    QVERIFY2(!found.isNull(), qPrintable(text));
+    QTextCursor inside(browser->document());
+    inside.setPosition(found.selectionStart() + 1);
+    browser->ensureCursorVisible();
+    const QPoint at = browser->cursorRect(inside).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+QString pageText(const HelpViewer* viewer)
+{
+    return viewer->browser()->toPlainText();
+}
+
+} // namespace
+
+class TestHelpViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensAtTheDefaultTopic();
+    void linksNavigateInsideTheFile();
+    void contentsOpenPages();
+    void externalLinksAreNotFollowed_data();
+    void externalLinksAreNotFollowed();
+    void missingPageIsShownAsMissing();
+    void missingFileIsReported();
+    void damagedFileIsReported_data();
+    void damagedFileIsReported();
+    void keepsOneWindow();
+    void shippedHelpOpens();
+
+private:
+    HelpViewer* openFixture(const QString& name = QStringLiteral("fixture.chm"));
+
+    std::unique_ptr<QWidget> owner_;
+    QString startDir_;
+};
+
+void TestHelpViewer::init()
+{
+    startDir_ = QDir::currentPath();
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(300, 200);
+    owner_->show();
+}
+
+void TestHelpViewer::cleanup()
+{
+    owner_.reset(); // takes its viewer with it
+    QDir::setCurrent(startDir_);
+    QVERIFY(viewers().isEmpty());
+}
+
+HelpViewer* TestHelpViewer::openFixture(const QString& name)
+{
+    // The name goes in bare, as the program passes it.
+    QDir::setCurrent(fixtureDir);
+    const Message message = messageShownBy([&] { zuvka::showHelp(name, owner_.get()); });
+    if (!message.text.isEmpty())
+        qWarning() << message.text;
+    const QList<HelpViewer*> open = viewers();
+    return open.size() == 1 ? open.first() : nullptr;
+}
+
+void TestHelpViewer::opensAtTheDefaultTopic()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QCOMPARE(viewer->parentWidget(), owner_.get());
+    QCOMPARE(viewer->windowModality(), Qt::NonModal);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("ヘルプのテスト"));
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+    QCOMPARE(viewer->browser()->documentTitle(), QStringLiteral("はじめのページ"));
+    QVERIFY(pageText(viewer).contains(QStringLiteral("これはテスト用のはじめのページです。")));
+    QVERIFY(!pageText(viewer).contains(QStringLiteral("スクリプト")));
+    QVERIFY(!viewer->backButton()->isEnabled());
+    QVERIFY(!viewer->forwardButton()->isEnabled());
+
+    // The style sheet came out of the file...
+    const QTextCursor body = viewer->browser()->document()->find(QStringLiteral("これはテスト用"));
+    QCOMPARE(body.charFormat().foreground().color(), QColor(0x00, 0x00, 0x80));
+    // ...and so did the picture, which is drawn: 16 × 16 red pixels.
+    const QImage shot = viewer->browser()->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            red += shot.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    QCOMPARE(red, 16 * 16);
+
+    QTreeWidget* contents = viewer->contentsTree();
+    QVERIFY(contents->isVisible());
+    QCOMPARE(contents->topLevelItemCount(), 1);
+    QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("はじめのページ"));
+    QCOMPARE(contents->topLevelItem(0)->child(0)->text(0), QStringLiteral("二ページ目"));
+    QCOMPARE(contents->currentItem(), contents->topLevelItem(0));
+}
+
+void TestHelpViewer::linksNavigateInsideTheFile()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+
+    clickLink(viewer->browser(), QStringLiteral("二ページ目へ"));
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/sub/page2.html"));
+    QVERIFY(pageText(viewer).contains(QStringLiteral("ここは二ページ目です。")));
+    QCOMPARE(viewer->contentsTree()->currentItem()->text(0), QStringLiteral("二ページ目"));
+    // "../pic.png" from the page in the subfolder.
+    const QImage picture =
+        viewer->browser()
+            ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("../pic.png")))
+            .value<QImage>();
+    QCOMPARE(picture.size(), QSize(16, 16));
+    QVERIFY(viewer->backButton()->isEnabled());
+
+    QTest::mouseClick(viewer->backButton(), Qt::LeftButton);
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+    QVERIFY(viewer->forwardButton()->isEnabled());
+    QVERIFY(!viewer->backButton()->isEnabled());
+    QTest::mouseClick(viewer->forwardButton(), Qt::LeftButton);
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/sub/page2.html"));
+
+    clickLink(viewer->browser(), QStringLiteral("はじめに戻る"));
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+    QVERIFY(viewer->statusText().isEmpty());
+}
+
+void TestHelpViewer::contentsOpenPages()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QTreeWidget* contents = viewer->contentsTree();
+    QTreeWidgetItem* second = contents->topLevelItem(0)->child(0);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualItemRect(second).center());
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/sub/page2.html"));
+    QVERIFY(pageText(viewer).contains(QStringLiteral("ここは二ページ目です。")));
+}
+
+void TestHelpViewer::externalLinksAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("link");
+    for (const char* link :
+         {"http://example.com/", "https://example.com/a.html", "mailto:someone@example.com",
+          "file:///etc/hostname", "javascript:alert(1)", "ftp://example.com/x"})
+        QTest::addRow("%s", link) << link;
+    // Clicked in the page itself rather than handed to the link handler.
+    QTest::addRow("clicked") << "";
+}
+
+void TestHelpViewer::externalLinksAreNotFollowed()
+{
+    QFETCH(QString, link);
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const QString before = pageText(viewer);
+
+    if (link.isEmpty())
+        clickLink(viewer->browser(), QStringLiteral("外のページ"));
+    else
+        emit viewer->browser()->anchorClicked(QUrl(link));
+
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+    QCOMPARE(pageText(viewer), before);
+    QCOMPARE(viewer->statusText(), QStringLiteral("外部のリンクは開きません。"));
+    QVERIFY(!viewer->backButton()->isEnabled());
+}
+
+void TestHelpViewer::missingPageIsShownAsMissing()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    clickLink(viewer->browser(), QStringLiteral("ないページ"));
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/missing.html"));
+    QCOMPARE(pageText(viewer).trimmed(),
+             QStringLiteral("ページ「missing.html」は、このヘルプファイルにありません。"));
+    QTest::mouseClick(viewer->backButton(), Qt::LeftButton);
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+}
+
+void TestHelpViewer::missingFileIsReported()
+{
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    const Message message =
+        messageShownBy([&] { zuvka::showHelp(QStringLiteral("zuvka.chm"), owner_.get()); });
+    QCOMPARE(
+        message.text,
+        QStringLiteral("ヘルプファイル「zuvka.chm」を開けません。\nファイルが見つかりません。"));
+    QCOMPARE(message.parent, owner_.get());
+    QVERIFY(viewers().isEmpty());
+    QVERIFY(owner_->isVisible());
+}
+
+void TestHelpViewer::damagedFileIsReported_data()
+{
+    QFile good(fixtureDir + QStringLiteral("/fixture.chm"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    QRandomGenerator random(1234);
+    QByteArray noise(16 * 1024, '\0');
+    for (char& c : noise)
+        c = char(random.bounded(256));
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("cut to half") << bytes.left(bytes.size() / 2);
+    QTest::addRow("cut to 100 bytes") << bytes.left(100);
+    QTest::addRow("random bytes") << noise;
+    QTest::addRow("good header, random rest") << bytes.left(0x60) + noise;
+    QTest::addRow("empty") << QByteArray();
+}
+
+void TestHelpViewer::damagedFileIsReported()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("damaged.chm")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QDir::setCurrent(dir.path());
+
+    const Message message =
+        messageShownBy([&] { zuvka::showHelp(QStringLiteral("damaged.chm"), owner_.get()); });
+    QVERIFY2(
+        message.text.startsWith(QStringLiteral("ヘルプファイル「damaged.chm」を開けません。\n")),
+        qPrintable(message.text));
+    QVERIFY(!message.text.section(u'\n', 1).isEmpty()); // and says why
+    QVERIFY(viewers().isEmpty());
+}
+
+void TestHelpViewer::keepsOneWindow()
+{
+    HelpViewer* first = openFixture();
+    QVERIFY(first);
+    clickLink(first->browser(), QStringLiteral("二ページ目へ"));
+
+    // Asking again raises the same window, where the learner left it.
+    QCOMPARE(openFixture(), first);
+    QCOMPARE(first->currentPage(), QStringLiteral("/sub/page2.html"));
+
+    // Another file replaces it.
+    HelpViewer* other = openFixture(QStringLiteral("bare.chm"));
+    QVERIFY(other);
+    QCOMPARE(other->currentPage(), QStringLiteral("/index.html"));
+
+    // Once closed, the next request opens a fresh window.
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(viewers().isEmpty());
+    HelpViewer* fresh = openFixture();
+    QVERIFY(fresh);
+    QCOMPARE(fresh->currentPage(), QStringLiteral("/start.html"));
+}
+
+void TestHelpViewer::shippedHelpOpens()
+{
+    QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
+    const Message message =
+        messageShownBy([&] { zuvka::showHelp(QStringLiteral("zuvka.chm"), owner_.get()); });
+    QVERIFY2(message.text.isEmpty(), qPrintable(message.text));
+    QCOMPARE(viewers().size(), 1);
+    HelpViewer* viewer = viewers().first();
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("ソルメナ ヘルプ"));
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/index.html"));
+    QCOMPARE(viewer->browser()->documentTitle(), QStringLiteral("ソルメナ ヘルプ"));
+    QVERIFY(pageText(viewer).contains(QStringLiteral("６つの気体の性質を覚える")));
+
+    QStringList captions;
+    for (int i = 0; i < viewer->contentsTree()->topLevelItemCount(); ++i)
+        captions << viewer->contentsTree()->topLevelItem(i)->text(0);
+    QCOMPARE(captions, (QStringList{"はじめに", "メインウィンドウ", "暗記練習", "４ヒントクイズ",
+                                    "キーボードでの使い方"}));
+}
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"
