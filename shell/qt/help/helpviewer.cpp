@@ -115,6 +115,12 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm, QWidget* owner)
     : QWidget(owner, Qt::Window), chm_(std::move(chm))
 {
     setWindowTitle(chm_->title().isEmpty() ? QStringLiteral("ソルメナ ヘルプ") : chm_->title());
+    // The contents and buttons are read by a learner, not skimmed by a
+    // developer: nothing smaller than 10 pt.
+    QFont readable = font();
+    if (readable.pointSizeF() < 10)
+        readable.setPointSizeF(10);
+    setFont(readable);
 
     back_ = new QToolButton(this);
     back_->setText(QStringLiteral("戻る"));
@@ -136,6 +142,9 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm, QWidget* owner)
     contents_ = new QTreeWidget(splitter);
     contents_->setHeaderHidden(true);
     contents_->setRootIsDecorated(true);
+    QFont entries = contents_->font();
+    entries.setPointSizeF(qMax(entries.pointSizeF(), 10.5));
+    contents_->setFont(entries);
     browser_ = new HelpBrowser(*chm_, splitter);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({190, 530});
@@ -226,16 +235,26 @@ void HelpViewer::addTopics(const QList<ChmTopic>& topics, QTreeWidgetItem* paren
 
 void HelpViewer::markContents(const QUrl& url)
 {
+    // The entry for this very place in the page if there is one, else the
+    // first entry for the page.
     const QString page = HelpBrowser::pathOf(url);
+    QTreeWidgetItem* best = nullptr;
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
         const QUrl local = HelpBrowser::urlFor((*it)->data(0, localRole).toString());
-        if (HelpBrowser::pathOf(local).compare(page, Qt::CaseInsensitive) == 0) {
-            const QSignalBlocker blocker(contents_);
-            contents_->setCurrentItem(*it);
-            return;
+        if (HelpBrowser::pathOf(local).compare(page, Qt::CaseInsensitive) != 0)
+            continue;
+        if (local.fragment() == url.fragment()) {
+            best = *it;
+            break;
         }
+        if (!best)
+            best = *it;
     }
-    contents_->clearSelection();
+    const QSignalBlocker blocker(contents_);
+    if (best)
+        contents_->setCurrentItem(best);
+    else
+        contents_->clearSelection();
 }
 
 } // namespace zuvka
