@@ -196,7 +196,17 @@ StatusBarWidget::StatusBarWidget(Clock& clock, QWidget* parent)
       tick_(new QTimer(this))
 {
     setSizeGripEnabled(false);
-    setPalette(QApplication::palette());
+    // The system's colours, not the window's: each role set, so none is
+    // inherited.
+    QPalette system = QApplication::palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        if (r == QPalette::NoRole)
+            continue;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            system.setColor(group, r, system.color(group, r));
+    }
+    setPalette(system);
     setAutoFillBackground(true);
     auto* rest = new QLabel(this);
     for (QLabel* panel : {rest, date_, time_}) {

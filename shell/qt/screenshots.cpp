@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -62,59 +63,72 @@ struct Shot {
 // One row per picture: add a window here.
 const Shot shots[] = {
     {"splash",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.splash());
          return p.splash();
-     }                                                                   },
+     }                                                                         },
     {"main",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.mainWindow());
          return p.mainWindow();
-     }                                                                   },
+     }                                                                         },
     {"quiz-idle",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.quiz());
          return p.quiz();
-     }                                                                   },
-    {"quiz-hint1",   [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
+     }                                                                         },
+    {"quiz-hint1",         [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
     {"quiz-blocked",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz)); // hazure for 700 ms
          settle();
          return quiz;
-     }                                                                   },
+     }                                                                         },
     {"quiz-hint2",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz));
          press(host, quiz, "Command12");
          return quiz;
-     }                                                                   },
+     }                                                                         },
     {"atari",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.quiz());
          p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().atari());
          return p.quiz().atari();
-     }                                                                   },
+     }                                                                         },
     {"hazure",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.quiz());
          p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().hazure());
          return p.quiz().hazure();
-     }                                                                   },
+     }                                                                         },
     {"practice",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.practice());
          return p.practice();
-     }                                                                   },
+     }                                                                         },
+    {"practice-chosen",
+     [](QtHost& host,                       Program& p) -> Window& {
+         host.openModeless(p.practice());
+         press(host, p.practice(), "Command12");
+         return p.practice();
+     }                                                                         },
+    {"practice-uncovered",
+     [](QtHost& host,                       Program& p) -> Window& {
+         host.openModeless(p.practice());
+         for (const char* button : {"Command15", "Command3", "Command6", "Command8"})
+             press(host, p.practice(), button);
+         return p.practice();
+     }                                                                         },
     {"about",
-     [](QtHost& host,                 Program& p) -> Window& {
+     [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.about());
          return p.about();
-     }                                                                   },
+     }                                                                         },
 };
 
 } // namespace
@@ -131,7 +145,15 @@ int main(int argc, char* argv[])
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QtHost host;
-    host.setLockName(QStringLiteral("zuvka-screenshots.lock"));
+    // A lock of its own per run: renderings in several build trees at once
+    // must not see each other as a second copy.
+    host.setLockName(
+        QStringLiteral("zuvka-screenshots-%1.lock").arg(QCoreApplication::applicationPid()));
+    // Nothing answers a message box here; give up rather than hang.
+    QTimer::singleShot(120000, &app, [] {
+        std::fprintf(stderr, "zuvka_screenshots: no progress, giving up\n");
+        std::_Exit(1);
+    });
     host.setDataFilePath(QDir::current().filePath(QStringLiteral("zuvkadata.csv")));
     Program program(host);
     Window* all[] = {&program.quiz().atari(), &program.quiz().hazure(), &program.quiz(),

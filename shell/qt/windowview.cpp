@@ -102,12 +102,16 @@ void WindowView::createControl(const ElementDef& def)
     case Kind::CheckBox: {
         auto* check = new QCheckBox(parent);
         check->setFont(elementFont(style));
-        applyColours(*check, style, QPalette::Window, QPalette::WindowText);
-        if (!style.fore) {
-            QPalette p = check->palette();
-            p.setColor(QPalette::WindowText, p.color(QPalette::ButtonText));
-            check->setPalette(p);
-        }
+        // Buttons fill with the Button role and Fusion writes the label in
+        // WindowText: both follow the style.
+        QPalette p = check->palette();
+        const QColor back = colourOr(style.back, p.color(QPalette::Window));
+        const QColor fore = colourOr(style.fore, p.color(QPalette::ButtonText));
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Button, back);
+        p.setColor(QPalette::WindowText, fore);
+        p.setColor(QPalette::ButtonText, fore);
+        check->setPalette(p);
         check->setAutoFillBackground(style.back.has_value());
         connect(check, &QCheckBox::clicked, this, [this, name](bool checked) {
             if (!detached_ && window_->isOpen())
