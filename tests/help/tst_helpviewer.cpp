@@ -89,6 +89,7 @@ private slots:
     void externalLinksAreNotFollowed_data();
     void externalLinksAreNotFollowed();
     void missingPageIsShownAsMissing();
+    void nothingIsReadFromTheDisk();
     void missingFileIsReported();
     void damagedFileIsReported_data();
     void damagedFileIsReported();
@@ -247,6 +248,24 @@ void TestHelpViewer::missingPageIsShownAsMissing()
              QStringLiteral("ページ「missing.html」は、このヘルプファイルにありません。"));
     QTest::mouseClick(viewer->backButton(), Qt::LeftButton);
     QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
+}
+
+// A page may name a picture or style sheet on the local disk; the document
+// would read it if the browser gave it nothing.
+void TestHelpViewer::nothingIsReadFromTheDisk()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    const QUrl onDisk = QUrl::fromLocalFile(QStringLiteral(ZUVKA_HELP_FIXTURE_SOURCES "/pic.png"));
+    QVERIFY(!QImage(onDisk.toLocalFile()).isNull());
+    const QVariant picture =
+        viewer->browser()->document()->resource(QTextDocument::ImageResource, onDisk);
+    QVERIFY(picture.value<QImage>().isNull());
+    QVERIFY(picture.value<QByteArray>().isEmpty());
+    const QVariant sheet = viewer->browser()->document()->resource(
+        QTextDocument::StyleSheetResource,
+        QUrl::fromLocalFile(QStringLiteral(ZUVKA_HELP_FIXTURE_SOURCES "/style.css")));
+    QVERIFY(sheet.toString().isEmpty());
 }
 
 void TestHelpViewer::missingFileIsReported()
