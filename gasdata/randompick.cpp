@@ -14,8 +14,8 @@ int pickrandom(int lo, int hi, Clock& clock, RandomGenerator& random)
     Q_ASSERT(0 <= lo && lo <= hi && hi <= 9);
     random.seed(quint32(clockseed(clock)));
     for (;;) {
-        // In single precision r × 10 can round up to 10; that digit is
-        // rejected like any other outside the range.
+        // A digit outside the range, even 10 from a generator that strays
+        // to 1.0, is rejected like any other.
         const int x = int(random.next() * 10.0f);
         if (x >= lo && x <= hi)
             return x;
