@@ -1,0 +1,430 @@
+// The program's own windows drawn by the renderer: sizes and places from
+// their layout tables, colours and fonts as the learner sees them, covered
+// controls that take no clicks, the keyboard, and a whole quiz question
+// played through real widgets and real timers.
+
+#include "fixtures.h"
+#include "program.h"
+#include "qtsupport.h"
+#include "scriptedhost.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace zuvka;
+using namespace zuvka::test;
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void clientSizes_data();
+    void clientSizes();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void colours_data();
+    void colours();
+    void marksInWhite_data();
+    void marksInWhite();
+    void japaneseFont();
+    void coveredControlsTakeNoClicks();
+    void quizKeyboard();
+    void wholeQuestion();
+    void soundOnlyWhenChecked_data();
+    void soundOnlyWhenChecked();
+    // Ends the program, which ends every event loop: keep it last.
+    void quitFromTheMenu();
+
+private:
+    Window& byName(const QString& name);
+    TopWindow* open(Window& w);
+    TopWindow* openQuiz();
+
+    std::unique_ptr<QtHost> host;
+    std::unique_ptr<Program> program;
+    ScriptedSound sound;
+};
+
+void TestWindows::initTestCase()
+{
+    setUpLikeTheProgram();
+    QVERIFY2(QFile::exists(sampleDataPath()), "build zuvka_assets first");
+}
+
+void TestWindows::init()
+{
+    host = std::make_unique<QtHost>();
+    host->setLockName(QStringLiteral("zuvka-test-%1.lock").arg(QCoreApplication::applicationPid()));
+    host->setDataFilePath(sampleDataPath());
+    sound.log.clear();
+    host->setSound(&sound);
+    program = std::make_unique<Program>(*host);
+}
+
+void TestWindows::cleanup()
+{
+    if (!host->ended()) {
+        for (Window* w :
+             {static_cast<Window*>(&program->quiz().atari()),
+              static_cast<Window*>(&program->quiz().hazure()),
+              static_cast<Window*>(&program->quiz()), static_cast<Window*>(&program->practice()),
+              static_cast<Window*>(&program->about()), static_cast<Window*>(&program->mainWindow()),
+              static_cast<Window*>(&program->splash())})
+            host->close(*w);
+    }
+    program.reset();
+    host.reset();
+}
+
+Window& TestWindows::byName(const QString& name)
+{
+    Program& p = *program;
+    if (name == "opening")
+        return p.splash();
+    if (name == "zuvkamain")
+        return p.mainWindow();
+    if (name == "mondai1")
+        return p.practice();
+    if (name == "mondai2")
+        return p.quiz();
+    if (name == "atari")
+        return p.quiz().atari();
+    if (name == "hazure")
+        return p.quiz().hazure();
+    return p.about();
+}
+
+TopWindow* TestWindows::open(Window& w)
+{
+    if (&w == &program->quiz().atari() || &w == &program->quiz().hazure())
+        host->openModeless(program->quiz()); // they read its sound box
+    host->openModeless(w);
+    return shown(*host, w);
+}
+
+TopWindow* TestWindows::openQuiz()
+{
+    host->openModeless(program->quiz());
+    TopWindow* top = shown(*host, program->quiz());
+    return top && QTest::qWaitForWindowActive(top) ? top : nullptr;
+}
+
+void TestWindows::clientSizes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("client");
+    QTest::addRow("splash") << "opening" << QSize(249, 97);
+    QTest::addRow("main") << "zuvkamain" << QSize(780, 457);
+    QTest::addRow("practice") << "mondai1" << QSize(782, 479);
+    QTest::addRow("quiz") << "mondai2" << QSize(782, 479);
+    QTest::addRow("right") << "atari" << QSize(297, 113);
+    QTest::addRow("wrong") << "hazure" << QSize(297, 113);
+    QTest::addRow("about") << "ver" << QSize(249, 172);
+}
+
+void TestWindows::clientSizes()
+{
+    QFETCH(QString, window);
+    QFETCH(QSize, client);
+    TopWindow* top = open(byName(window));
+    QVERIFY(top);
+    QCOMPARE(top->view()->size(), client);
+    // Only the menu bar adds to the client area.
+    const int menu = top->menuBar() ? top->menuBar()->height() : 0;
+    QCOMPARE(top->size(), client + QSize(0, menu));
+    QCOMPARE(top->view()->pos(), QPoint(0, menu));
+}
+
+void TestWindows::controlsAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"opening", "zuvkamain", "mondai1", "mondai2", "atari", "hazure", "ver"})
+        QTest::addRow("%s", w) << QString::fromLatin1(w);
+}
+
+void TestWindows::controlsAtTheirPlaces()
+{
+    QFETCH(QString, window);
+    Window& w = byName(window);
+    TopWindow* top = open(w);
+    QVERIFY(top);
+    int checked = 0;
+    for (const ElementDef& e : w.def().elements) {
+        if (!isControl(e.kind))
+            continue;
+        QWidget* widget = top->view()->widget(QString::fromUtf8(e.name));
+        QVERIFY2(widget, e.name);
+        QRect expected = pxRect(e);
+        if (e.kind == Kind::StatusBar) // keeps to the bottom edge at full width
+            expected = QRect(0, top->view()->height() - px(e.d), top->view()->width(), px(e.d));
+        QCOMPARE(widget->geometry(), expected);
+        ++checked;
+    }
+    if (window == "zuvkamain" || window.startsWith("mondai"))
+        QVERIFY(checked > 3);
+}
+
+void TestWindows::colours_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addRow("main background") << "zuvkamain" << QPoint(3, 3) << QRgb(0xC0C0FF);
+    QTest::addRow("main below the frame") << "zuvkamain" << QPoint(300, 370) << QRgb(0xC0C0FF);
+    // The 4-pixel edges, centred on the last pixel: two rows show at the
+    // bottom and right, three at the top and left.
+    const struct {
+        const char* window;
+        QRgb back, shade;
+        QRgb bottomLeft, topRight;
+    } feedback[] = {
+        {"atari",  0xFF8080, 0xC00000, 0xE0E0E0, 0xE0E0E0},
+        {"hazure", 0x8080FF, 0x0000C0, 0x0000C0, 0x0000C0}
+    };
+    for (const auto& f : feedback) {
+        const QString w = QString::fromLatin1(f.window);
+        QTest::addRow("%s background", f.window) << w << QPoint(110, 105) << f.back;
+        QTest::addRow("%s right edge", f.window) << w << QPoint(296, 50) << f.shade;
+        QTest::addRow("%s right edge inner", f.window) << w << QPoint(295, 50) << f.shade;
+        QTest::addRow("%s inside right edge", f.window) << w << QPoint(294, 50) << f.back;
+        QTest::addRow("%s bottom edge", f.window) << w << QPoint(150, 112) << f.shade;
+        QTest::addRow("%s bottom edge inner", f.window) << w << QPoint(150, 111) << f.shade;
+        QTest::addRow("%s top edge", f.window) << w << QPoint(150, 0) << QRgb(0xE0E0E0);
+        QTest::addRow("%s top edge inner", f.window) << w << QPoint(150, 2) << QRgb(0xE0E0E0);
+        QTest::addRow("%s left edge", f.window) << w << QPoint(0, 50) << QRgb(0xE0E0E0);
+        QTest::addRow("%s left edge inner", f.window) << w << QPoint(2, 50) << QRgb(0xE0E0E0);
+        // Where two edges meet, the later line lies beneath.
+        QTest::addRow("%s bottom left", f.window) << w << QPoint(0, 112) << f.bottomLeft;
+        QTest::addRow("%s top right", f.window) << w << QPoint(296, 0) << f.topRight;
+    }
+    QTest::addRow("splash top") << "opening" << QPoint(100, 0) << QRgb(0xE0E0E0);
+    QTest::addRow("splash left") << "opening" << QPoint(0, 50) << QRgb(0xE0E0E0);
+    QTest::addRow("splash right") << "opening" << QPoint(248, 50) << QRgb(0x808080);
+    QTest::addRow("splash inside right") << "opening" << QPoint(247, 50) << QRgb(0xC0C0FF);
+    QTest::addRow("splash bottom") << "opening" << QPoint(100, 96) << QRgb(0x808080);
+    QTest::addRow("splash bottom inner") << "opening" << QPoint(100, 95) << QRgb(0x808080);
+    QTest::addRow("splash background") << "opening" << QPoint(40, 80) << QRgb(0xC0C0FF);
+    // The rounded outline: two pixels on the box's edge, none in its corner.
+    QTest::addRow("outline left") << "opening" << QPoint(64, 48) << QRgb(0x000080);
+    QTest::addRow("outline left inner") << "opening" << QPoint(65, 48) << QRgb(0x000080);
+    QTest::addRow("outline inside") << "opening" << QPoint(67, 48) << QRgb(0xC0C0FF);
+    QTest::addRow("outline top") << "opening" << QPoint(140, 16) << QRgb(0x000080);
+    QTest::addRow("outline corner") << "opening" << QPoint(64, 16) << QRgb(0xC0C0FF);
+}
+
+void TestWindows::colours()
+{
+    QFETCH(QString, window);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    TopWindow* top = open(byName(window));
+    QVERIFY(top);
+    QCOMPARE(QColor(rgb(grabClient(top), at.x(), at.y())), QColor(colour));
+}
+
+void TestWindows::marksInWhite_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addRow("atari") << "atari";
+    QTest::addRow("hazure") << "hazure";
+}
+
+// The mark and the word, each in white inside its own box.
+void TestWindows::marksInWhite()
+{
+    QFETCH(QString, window);
+    Window& w = byName(window);
+    TopWindow* top = open(w);
+    QVERIFY(top);
+    const QImage image = grabClient(top);
+    for (const char* label : {"Label1", "Label2"}) {
+        const QRect box = pxRect(*w.model().element(label).def);
+        int white = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                white += rgb(image, x, y) == 0xFFFFFF;
+        }
+        QVERIFY2(white > 200, label);
+    }
+}
+
+void TestWindows::japaneseFont()
+{
+    QCOMPARE(QFontInfo(elementFont(plainStyle)).family(), "IPAPGothic");
+    TopWindow* top = open(program->mainWindow());
+    QVERIFY(top);
+    QCOMPARE(top->view()->widget("Command8")->fontInfo().family(), "IPAPGothic");
+    QCOMPARE(top->menuBar()->fontInfo().family(), "IPAPGothic");
+    // Fractional sizes survive: 11.25 pt is 15 pixels at 96 dpi.
+    Style banner = plainStyle.withPoints(11.25);
+    QCOMPARE(QFontInfo(elementFont(banner)).pointSizeF(), 11.25);
+}
+
+void TestWindows::coveredControlsTakeNoClicks()
+{
+    TopWindow* top = openQuiz();
+    QVERIFY(top);
+    Window& quiz = program->quiz();
+    QVERIFY(!top->view()->widget("Command11")->isVisible());
+    QSignalSpy shownSpy(host.get(), &QtHost::windowShown);
+    // Before the first hint the answer buttons lie under Text10.
+    clickAt(top, centreOf(quiz, "Command10"));
+    QVERIFY(quiz.model().visible("Command1"));
+    QVERIFY(!top->view()->widget("Command1")->isVisible());
+    for (const char* answer : {"Command1", "Command3", "Command6"})
+        clickAt(top, centreOf(quiz, answer));
+    QCOMPARE(shownSpy.count(), 0);
+    QVERIFY(quiz.isOpen());
+    QVERIFY(!quiz.model().visible("Text24")); // no hint was given either
+}
+
+void TestWindows::quizKeyboard()
+{
+    TopWindow* top = openQuiz();
+    QVERIFY(top);
+    QCOMPARE(focused(top), "Command10");
+    key(top, Qt::Key_Tab);
+    QCOMPARE(focused(top), "Command19");
+    // Round the whole chain and back: Command11 lies under cover.
+    QStringList seen;
+    for (int i = 0; i < 50 && !seen.contains(focused(top)); ++i) {
+        seen << focused(top);
+        key(top, Qt::Key_Tab);
+    }
+    QVERIFY(!seen.contains("Command11"));
+    QVERIFY(seen.contains("Check1"));
+    top->view()->widget("Check1")->setFocus();
+    key(top, Qt::Key_Tab);
+    QCOMPARE(focused(top), "Command10");
+    key(top, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(top), "Check1");
+    // Esc presses the back button wherever the focus is.
+    QSignalSpy closed(host.get(), &QtHost::windowClosed);
+    key(top, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toString(), "mondai2");
+}
+
+void TestWindows::wholeQuestion()
+{
+    TopWindow* top = openQuiz();
+    QVERIFY(top);
+    Window& quiz = program->quiz();
+    QWidget* start = top->view()->widget("Command10");
+    QElapsedTimer clock;
+    clock.start();
+    QHash<QString, qint64> shownAt, closedAt;
+    bool startSeenWhileRight = true;
+    QObject watching; // the connections end with this test
+    connect(host.get(), &QtHost::windowShown, &watching, [&](const QString& name) {
+        shownAt[name] = clock.elapsed();
+        if (name == "atari")
+            startSeenWhileRight = start->isVisible();
+    });
+    connect(host.get(), &QtHost::windowClosed, &watching,
+            [&](const QString& name) { closedAt[name] = clock.elapsed(); });
+
+    clickAt(top, centreOf(quiz, "Command10"));
+    QVERIFY(!start->isVisible());
+    QCOMPARE(focused(top), "Command11"); // the next button at the same place
+    key(top, Qt::Key_Space);             // the first hint
+    QCOMPARE(focused(top), "Command12");
+    QVERIFY(quiz.model().visible("Text24"));
+
+    const QString gas = quiz.model().text("Text1");
+    QString right, wrong;
+    for (int i = 1; i <= 6; ++i) {
+        const QString b = QStringLiteral("Command%1").arg(i);
+        QVERIFY2(top->view()->widget(b)->isVisible(), qPrintable(b));
+        (quiz.model().text(b) == gas ? right : wrong) = b;
+    }
+    QVERIFY(!right.isEmpty() && !wrong.isEmpty());
+
+    clickAt(top, centreOf(quiz, qPrintable(wrong))); // hazure, modal, 700 ms
+    QVERIFY(closedAt.contains("hazure"));
+    const qint64 wrongFor = closedAt["hazure"] - shownAt["hazure"];
+    QVERIFY2(qAbs(wrongFor - 700) <= 150, qPrintable(QString::number(wrongFor)));
+    QVERIFY(!top->view()->widget(wrong)->isVisible());
+    QVERIFY(top->view()->widget("Text20")->isVisible()); // look at the next hint
+    QVERIFY(!top->view()->widget(right)->isVisible());
+
+    clickAt(top, centreOf(quiz, "Command12")); // the second hint frees the buttons
+    QVERIFY(top->view()->widget(right)->isVisible());
+    clickAt(top, centreOf(quiz, qPrintable(right))); // atari, 1200 ms
+    QVERIFY(closedAt.contains("atari"));
+    const qint64 rightFor = closedAt["atari"] - shownAt["atari"];
+    QVERIFY2(qAbs(rightFor - 1200) <= 150, qPrintable(QString::number(rightFor)));
+    QVERIFY(!startSeenWhileRight);
+    QVERIFY(start->isVisible()); // back once atari has closed
+    QCOMPARE(start->accessibleName(), "スタート");
+}
+
+void TestWindows::soundOnlyWhenChecked_data()
+{
+    QTest::addColumn<bool>("untick");
+    QTest::addColumn<QStringList>("played");
+    QTest::addRow("checked") << false << QStringList{"load hazure.wav", "play hazure.wav"};
+    QTest::addRow("unchecked") << true << QStringList{};
+}
+
+void TestWindows::soundOnlyWhenChecked()
+{
+    QFETCH(bool, untick);
+    QFETCH(QStringList, played);
+    TopWindow* top = openQuiz();
+    QVERIFY(top);
+    Window& quiz = program->quiz();
+    if (untick)
+        clickAt(top, pxRect(*quiz.model().element("Check1").def).topLeft() + QPoint(8, 12));
+    QCOMPARE(quiz.model().checked("Check1"), !untick);
+    clickAt(top, centreOf(quiz, "Command10"));
+    clickAt(top, centreOf(quiz, "Command11"));
+    const QString gas = quiz.model().text("Text1");
+    for (int i = 1; i <= 6; ++i) {
+        const QString b = QStringLiteral("Command%1").arg(i);
+        if (quiz.model().text(b) != gas) {
+            clickAt(top, centreOf(quiz, qPrintable(b)));
+            break;
+        }
+    }
+    QStringList plays = sound.log.filter(QRegularExpression("^(load|play)"));
+    QCOMPARE(plays, played);
+}
+
+void TestWindows::quitFromTheMenu()
+{
+    host->openModeless(program->mainWindow());
+    TopWindow* top = shown(*host, program->mainWindow());
+    QVERIFY(top);
+    QAction* endme = top->findChild<QAction*>("endme");
+    QVERIFY(endme);
+    auto answer = [this](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, this, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), "終了");
+            box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::No);
+    endme->trigger();
+    QVERIFY(program->mainWindow().isOpen());
+    QVERIFY(top->isVisible());
+    answer(QMessageBox::Yes);
+    endme->trigger();
+    QVERIFY(host->ended());
+    QVERIFY(!program->mainWindow().isOpen());
+    QVERIFY(!top->isVisible());
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
