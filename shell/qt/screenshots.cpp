@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -70,6 +71,15 @@ const Shot shots[] = {
     {"main",
      [](QtHost& host,                       Program& p) -> Window& {
          host.openModeless(p.mainWindow());
+         return p.mainWindow();
+     }                                                                         },
+    {"main-note-end",
+     [](QtHost& host,                       Program& p) -> Window& {
+         host.openModeless(p.mainWindow());
+         QWidget* note = host.topWindow(p.mainWindow())->view()->widget("Text4");
+         note->setFocus();
+         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+         QCoreApplication::sendEvent(note, &end);
          return p.mainWindow();
      }                                                                         },
     {"quiz-idle",
