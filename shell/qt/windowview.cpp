@@ -353,6 +353,7 @@ TopWindow::TopWindow(Window& window, ViewActions& actions, QWidget* owner)
     layout->addWidget(view_);
     // The client area is exact; the menu bar adds to the window's height.
     view_->setFixedSize(view_->clientSize());
+    // Sized now, so that it can be placed before it is shown.
     if (def.kind == WindowKind::Sizeable) {
         layout->activate();
         resize(layout->sizeHint());
@@ -360,6 +361,7 @@ TopWindow::TopWindow(Window& window, ViewActions& actions, QWidget* owner)
         view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->activate();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ private slots:
     void colours();
     void marksInWhite_data();
     void marksInWhite();
+    void centred();
     void japaneseFont();
     void coveredControlsTakeNoClicks();
     void quizKeyboard();
@@ -255,6 +257,30 @@ void TestWindows::marksInWhite()
         }
         QVERIFY2(white > 200, label);
     }
+}
+
+void TestWindows::centred()
+{
+    TopWindow* splash = open(program->splash());
+    QVERIFY(splash);
+    // Within rounding: a centre falls between pixels.
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 4; };
+    const QPoint screen = splash->screen()->availableGeometry().center();
+    QVERIFY(near(splash->frameGeometry().center(), screen));
+    TopWindow* main = open(program->mainWindow());
+    QVERIFY(main);
+    QVERIFY(near(main->frameGeometry().center(), screen));
+    // The quiz opens modally over the main window, centred on it.
+    main->move(main->pos() + QPoint(-100, -60));
+    QTRY_VERIFY(near(main->frameGeometry().center(), screen + QPoint(-100, -60)));
+    QPoint quizCentre;
+    QTimer::singleShot(100, this, [&] {
+        if (TopWindow* quiz = host->topWindow(program->quiz()))
+            quizCentre = quiz->frameGeometry().center();
+        host->close(program->quiz());
+    });
+    host->openModal(program->quiz(), &program->mainWindow());
+    QVERIFY(near(quizCentre, main->frameGeometry().center()));
 }
 
 void TestWindows::japaneseFont()
