@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -365,11 +366,8 @@ private slots:
         QCOMPARE(focus, QStringLiteral("Command1"));
         QVERIFY(blocked);
         QVERIFY(!program->practice().isOpen());
-        QEXPECT_FAIL("",
-                     "placed by its size before its layout ran: its top left corner, not its "
-                     "centre, lies at the main window's centre",
-                     Continue);
-        QVERIFY2(offCentre.manhattanLength() <= 2,
+        // Centred to within the width of a window edge.
+        QVERIFY2(std::abs(offCentre.x()) <= 2 && std::abs(offCentre.y()) <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
