@@ -249,6 +249,21 @@ private slots:
         QCOMPARE(program->mainWindow().model().text(name), text);
     }
 
+    // Tab leaves a note box rather than typing into it.
+    void tabRunsThroughTheButtonsAndTheNotes()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QStringList seen{focused(main)};
+        for (int i = 0; i < 8; ++i) {
+            key(main, Qt::Key_Tab);
+            seen << focused(main);
+        }
+        QCOMPARE(seen, QStringList({"Command8", "Command1", "Text1", "Text2", "Text3", "Text4",
+                                    "Text5", "Text6", "Command8"}));
+        QCOMPARE(program->mainWindow().model().text("Text6"),
+                 QStringLiteral("漂白作用がある。さらし粉に塩酸を加えると発生する。\r\n"));
+    }
+
     // What the learner types stays on screen and in the model, never stored.
     void aNoteTakesTyping()
     {
