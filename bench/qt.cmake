@@ -1,0 +1,31 @@
+# Start-up time, memory and feedback timing of the Qt program; each prints
+# figures and never fails. Included from this directory's CMakeLists.txt.
+if(NOT TARGET zuvka)
+    return()
+endif()
+
+# The yardstick: one window, one button, built and started like zuvka.
+add_executable(zuvka_minimal minimal.cpp)
+target_link_libraries(zuvka_minimal PRIVATE Qt6::Widgets)
+set_target_properties(zuvka_minimal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZUVKA_RUNTIME_DIR})
+
+find_path(ZUVKA_XCB_INCLUDE_DIR xcb/xcb.h)
+find_library(ZUVKA_XCB_LIBRARY xcb)
+if(ZUVKA_XCB_INCLUDE_DIR AND ZUVKA_XCB_LIBRARY)
+    add_executable(zuvka_bench_startup startup_bench.cpp)
+    target_include_directories(zuvka_bench_startup PRIVATE ${ZUVKA_XCB_INCLUDE_DIR})
+    target_link_libraries(zuvka_bench_startup PRIVATE ${ZUVKA_XCB_LIBRARY})
+    set_target_properties(zuvka_bench_startup PROPERTIES AUTOMOC OFF)
+    add_dependencies(zuvka_bench_startup zuvka zuvka_minimal)
+    add_custom_target(zuvka_bench_startup_run
+        COMMAND zuvka_bench_startup $<TARGET_FILE:zuvka> $<TARGET_FILE:zuvka_minimal> 7
+        DEPENDS zuvka_bench_startup zuvka_assets
+        USES_TERMINAL)
+endif()
+
+add_executable(zuvka_bench_feedback feedback_bench.cpp)
+target_link_libraries(zuvka_bench_feedback PRIVATE zuvka_qt zuvka_program)
+add_custom_target(zuvka_bench_feedback_run
+    COMMAND zuvka_bench_feedback ${ZUVKA_RUNTIME_DIR}/zuvkadata.csv
+    DEPENDS zuvka_bench_feedback zuvka_assets
+    USES_TERMINAL)
