@@ -7,7 +7,6 @@ endif()
 # The yardstick: one window, one button, built and started like zuvka.
 add_executable(zuvka_minimal minimal.cpp)
 target_link_libraries(zuvka_minimal PRIVATE Qt6::Widgets)
-set_target_properties(zuvka_minimal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZUVKA_RUNTIME_DIR})
 
 find_path(ZUVKA_XCB_INCLUDE_DIR xcb/xcb.h)
 find_library(ZUVKA_XCB_LIBRARY xcb)
