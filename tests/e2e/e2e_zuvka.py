@@ -175,10 +175,16 @@ def case_startup(s):
 
 def case_second_copy(s):
     first, main = started(s)
+    # The first copy is busy with its quiz when the second one starts.
+    s.keys(main, "Tab", "Return")
+    quiz = s.wait_for(s.sized("^４ヒントクイズ$", 782, 479), timeout=10)
+    check(quiz, "the quiz did not open in the first copy")
     second = s.start()
     # Its own splash comes and goes, then the message.
+    check(s.wait_for(s.sized(TITLE, *SPLASH), timeout=15), "the second copy showed no splash")
     box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=15)
     check(box, "the second copy showed no message titled zuvka")
+    check(not s.sized(TITLE, *SPLASH)(), "the splash is still there beside the message")
     check(second.poll() is None, "the second copy ended before the message was answered")
     s.keys(box[0], "Return")
     try:
@@ -188,6 +194,7 @@ def case_second_copy(s):
     check(code == 0, f"the second copy ended with {code}")
     check(first.poll() is None, "the first copy ended too")
     check(main in s.windows(TITLE), "the first copy's main window went away")
+    check(quiz[0] in s.windows("^４ヒントクイズ$"), "the first copy's quiz went away")
     check(os.path.exists(s.lock_file()), "the first copy's lock went away")
 
 
