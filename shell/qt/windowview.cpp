@@ -436,9 +436,12 @@ void TopWindow::keyPressEvent(QKeyEvent* event)
 
 void TopWindow::closeEvent(QCloseEvent* event)
 {
-    // The window's own handler decides; the host closes it if it must.
+    // The window's own handler decides; the host closes it if it must. A
+    // borderless window has no close box: only its own handlers close it,
+    // whatever the window manager asks.
     event->ignore();
-    actions_->closeBox(*window_);
+    if (window_->def().kind != WindowKind::Borderless)
+        actions_->closeBox(*window_);
 }
 
 } // namespace zuvka

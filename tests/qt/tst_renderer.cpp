@@ -455,6 +455,16 @@ void TestRenderer::closeBoxAsksTheHandler()
     top->close();                // as the window manager's close box does
     QCOMPARE(closed.count(), 1); // the default handler closes the window
     QVERIFY(!window->isOpen());
+    // A borderless window has no close box; Alt+F4 and the like do nothing.
+    TestWindow timed(*host, timedDef);
+    host->openModeless(timed);
+    TopWindow* borderless = shown(*host, timed);
+    QVERIFY(borderless);
+    borderless->close();
+    QVERIFY(timed.isOpen());
+    QVERIFY(borderless->isVisible());
+    QTRY_VERIFY(!timed.isOpen()); // its timer still closes it
+    QCOMPARE(timed.log, QStringList{"Timer1"});
 }
 
 void TestRenderer::modalOpeningClosedWhileOpeningIsNeverShown()
