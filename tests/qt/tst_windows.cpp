@@ -37,6 +37,9 @@ private slots:
     void marksInWhite_data();
     void marksInWhite();
     void centred();
+    void resizingMovesOnlyTheStatusBar();
+    void textFitsItsBox_data();
+    void textFitsItsBox();
     void japaneseFont();
     void coveredControlsTakeNoClicks();
     void quizKeyboard();
@@ -281,6 +284,55 @@ void TestWindows::centred()
     });
     host->openModal(program->quiz(), &program->mainWindow());
     QVERIFY(near(quizCentre, main->frameGeometry().center()));
+}
+
+void TestWindows::resizingMovesOnlyTheStatusBar()
+{
+    TopWindow* top = open(program->mainWindow());
+    QVERIFY(top);
+    const QRect button = top->view()->widget("Command8")->geometry();
+    const QRect frame = top->view()->widget("Frame1")->geometry();
+    top->resize(top->size() + QSize(120, 90));
+    QTRY_COMPARE(top->view()->size(), QSize(900, 547));
+    QCOMPARE(top->view()->widget("StatusBar1")->geometry(), QRect(0, 547 - 25, 900, 25));
+    QCOMPARE(top->view()->widget("Command8")->geometry(), button);
+    QCOMPARE(top->view()->widget("Frame1")->geometry(), frame);
+}
+
+void TestWindows::textFitsItsBox_data()
+{
+    controlsAtTheirPlaces_data();
+}
+
+// At every scale factor no text is cut: the ink of a box's first line lies
+// inside its edge, and a button's caption fits its height.
+void TestWindows::textFitsItsBox()
+{
+    QFETCH(QString, window);
+    Window& w = byName(window);
+    TopWindow* top = open(w);
+    QVERIFY(top);
+    for (const ElementDef& e : w.def().elements) {
+        if (e.kind != Kind::TextBox && e.kind != Kind::Button)
+            continue;
+        QWidget* widget = top->view()->widget(QString::fromUtf8(e.name));
+        const QFontMetricsF metrics(widget->font(), widget);
+        const QString own = QString::fromUtf8(e.text).section(QLatin1Char('\r'), 0, 0);
+        const QRectF ink =
+            metrics.tightBoundingRect(own.isEmpty() ? QStringLiteral("気体の性質") : own);
+        const int edge = borderWidth(e.style->border);
+        qreal bottom = (widget->height() + ink.height()) / 2;
+        if (e.kind == Kind::TextBox) {
+            // Where the widget puts its first line: the cursor's place.
+            const QRect line = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            bottom = line.top() + metrics.ascent() + ink.bottom();
+        }
+        QVERIFY2(bottom <= widget->height() - edge + 0.01,
+                 qPrintable(QStringLiteral("%1: ink to %2 of %3")
+                                .arg(e.name)
+                                .arg(bottom)
+                                .arg(widget->height() - edge)));
+    }
 }
 
 void TestWindows::japaneseFont()
