@@ -73,10 +73,8 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event)
 LineBox::LineBox(const Style& style, QWidget* parent) : QLineEdit(parent), border_(style.border)
 {
     setFrame(false);
-    // QLineEdit keeps one more pixel above the line; the line starts right
-    // inside the edge, so that a line just as tall as the box is not cut.
     const int b = borderWidth(border_);
-    setTextMargins(b, b - 1, b, b);
+    setTextMargins(b, b, b, b);
     setAlignment(horizontal(style.align) | Qt::AlignTop);
     setReadOnly(style.readOnly);
     setFont(elementFont(style));

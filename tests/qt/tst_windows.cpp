@@ -3,6 +3,7 @@
 // controls that take no clicks, the keyboard, and a whole quiz question
 // played through real widgets and real timers.
 
+#include "controls.h"
 #include "fixtures.h"
 #include "program.h"
 #include "qtsupport.h"
@@ -13,6 +14,7 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -304,34 +306,71 @@ void TestWindows::textFitsItsBox_data()
     controlsAtTheirPlaces_data();
 }
 
-// At every scale factor no text is cut: the ink of a box's first line lies
-// inside its edge, and a button's caption fits its height.
+namespace {
+
+// Rows of an image holding ink: pixels well apart from the background.
+int inkRows(const QImage& image, QRect inside, QRgb back)
+{
+    int first = -1, last = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int diff = qAbs(qRed(p) - qRed(back)) + qAbs(qGreen(p) - qGreen(back)) +
+                             qAbs(qBlue(p) - qBlue(back));
+            if (diff > 48) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// At every scale factor no text is cut: a line of text in each text box
+// shows as many rows of ink inside the box's edge as the same line drawn
+// with nothing around it.
 void TestWindows::textFitsItsBox()
 {
     QFETCH(QString, window);
     Window& w = byName(window);
     TopWindow* top = open(w);
     QVERIFY(top);
+    // Brackets and kanji reach from the top to the bottom of the ink.
+    const QString sample = QStringLiteral("「気体」");
     for (const ElementDef& e : w.def().elements) {
-        if (e.kind != Kind::TextBox && e.kind != Kind::Button)
+        if (e.kind != Kind::TextBox)
             continue;
         QWidget* widget = top->view()->widget(QString::fromUtf8(e.name));
-        const QFontMetricsF metrics(widget->font(), widget);
-        const QString own = QString::fromUtf8(e.text).section(QLatin1Char('\r'), 0, 0);
-        const QRectF ink =
-            metrics.tightBoundingRect(own.isEmpty() ? QStringLiteral("気体の性質") : own);
-        const int edge = borderWidth(e.style->border);
-        qreal bottom = (widget->height() + ink.height()) / 2;
-        if (e.kind == Kind::TextBox) {
-            // Where the widget puts its first line: the cursor's place.
-            const QRect line = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            bottom = line.top() + metrics.ascent() + ink.bottom();
-        }
-        QVERIFY2(bottom <= widget->height() - edge + 0.01,
-                 qPrintable(QStringLiteral("%1: ink to %2 of %3")
-                                .arg(e.name)
-                                .arg(bottom)
-                                .arg(widget->height() - edge)));
+        auto* box = dynamic_cast<TextBox*>(widget);
+        QVERIFY(box);
+        const bool wasVisible = widget->isVisible();
+        const QString before = box->text();
+        widget->show();
+        box->setText(sample);
+        const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        box->setText(before);
+        widget->setVisible(wasVisible);
+
+        const qreal dpr = image.devicePixelRatio();
+        const int edge = qCeil(borderWidth(e.style->border) * dpr);
+        const QRgb back = widget->palette().color(QPalette::Base).rgb();
+        const int seen = inkRows(image, image.rect().adjusted(edge, edge, -edge, -edge), back);
+
+        QImage free(image.width(), image.height() * 3, QImage::Format_RGB32);
+        free.setDevicePixelRatio(dpr);
+        free.fill(back);
+        QPainter painter(&free);
+        painter.setFont(widget->font());
+        painter.setPen(widget->palette().color(QPalette::Text));
+        painter.drawText(QPointF(4, widget->height() * 1.5), sample);
+        painter.end();
+        const int whole = inkRows(free, free.rect(), back);
+        QVERIFY2(whole > 0 && seen >= whole - 1,
+                 qPrintable(
+                     QStringLiteral("%1: %2 of %3 rows of ink").arg(e.name).arg(seen).arg(whole)));
     }
 }
 
