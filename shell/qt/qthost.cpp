@@ -67,6 +67,7 @@ TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
     if (!ownerWidget && modal)
         ownerWidget = activeTop();
     auto* top = new TopWindow(window, *this, ownerWidget);
+    std::erase_if(made_, [](const QPointer<TopWindow>& p) { return p.isNull(); });
     made_.emplace_back(top);
     find(window)->top = top;
     find(window)->modal = modal;

@@ -75,7 +75,7 @@ private:
     void afterHandler();
 
     std::vector<OpenWindow> open_;
-    std::vector<QPointer<TopWindow>> made_;
+    std::vector<QPointer<TopWindow>> made_; // deleted with the host if still there
     bool ended_ = false;
 
     std::unique_ptr<SingleInstance> instance_;
