@@ -58,6 +58,9 @@ class Session:
             "QT_QPA_PLATFORM": "xcb",
             # No sound server to reach: the program stays silent.
             "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-pulse"),
+            # Nor the developer's session bus (libdbus also leaks a little
+            # when it fails to start one, which sanitized builds report).
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         })
         self.env.pop("QT_SCALE_FACTOR", None)
         self.copies = []
