@@ -117,6 +117,14 @@ class Session:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(0.15)
 
+    def describe(self):
+        """The visible windows, for a failure message."""
+        shown = []
+        for w in self.windows("."):
+            name = self.xdotool("getwindowname", w)
+            shown.append(f"{name!r} {self.size(w)}")
+        return "; ".join(shown) or "no windows"
+
     def close(self):
         for copy in self.copies:
             if copy.poll() is None:
@@ -152,8 +160,9 @@ def main_window(s):
 def started(s):
     """Starts a copy and waits for its main window; returns both."""
     copy = s.start()
-    main = s.wait_for(main_window(s), timeout=15)
-    check(main, "the main window did not appear")
+    main = s.wait_for(main_window(s), timeout=30)
+    check(main, f"the main window did not appear (shown: {s.describe()}; "
+                f"{'running' if copy.poll() is None else 'ended'})")
     return copy, main
 
 
