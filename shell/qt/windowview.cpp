@@ -313,7 +313,7 @@ Qt::WindowFlags flagsFor(const WindowDef& def, bool owned)
             return Qt::Dialog | Qt::FramelessWindowHint;
         return (def.inTaskbar ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
     case WindowKind::FixedDialog:
-        return Qt::Dialog | caption | Qt::WindowCloseButtonHint;
+        return (def.inTaskbar ? Qt::Window : Qt::Dialog) | caption | Qt::WindowCloseButtonHint;
     case WindowKind::FixedSingle:
         return (def.inTaskbar ? Qt::Window : Qt::Dialog) | caption | Qt::WindowSystemMenuHint |
                Qt::WindowCloseButtonHint;
