@@ -58,7 +58,8 @@ QString decodeCp932(QByteArrayView bytes)
     };
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (isLead(b) && i + 1 < bytes.size() && isTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+        if (isLead(b) && i + 1 < bytes.size() &&
+            isTrail(static_cast<unsigned char>(bytes[i + 1]))) {
             if (pairsStart < 0)
                 pairsStart = i;
             i += 2;

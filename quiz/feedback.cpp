@@ -39,10 +39,10 @@ constexpr ElementDef hazureElements[] = {
 
 } // namespace
 
-const WindowDef atariDef{"atari", "正解", WindowKind::Borderless, 4455, 1695, 0xFF8080,
-                         false, Placement::CentreOwner, atariElements};
-const WindowDef hazureDef{"hazure", "残念", WindowKind::Borderless, 4455, 1695, 0x8080FF,
-                          false, Placement::CentreOwner, hazureElements};
+const WindowDef atariDef{"atari",  "正解", WindowKind::Borderless, 4455,         1695,
+                         0xFF8080, false,  Placement::CentreOwner, atariElements};
+const WindowDef hazureDef{"hazure", "残念", WindowKind::Borderless, 4455,          1695,
+                          0x8080FF, false,  Placement::CentreOwner, hazureElements};
 
 Feedback::Feedback(Host& host, const WindowDef& def, Window& quiz, const char* soundFile)
     : Window(host, def), quiz_(&quiz), soundFile_(QString::fromLatin1(soundFile))

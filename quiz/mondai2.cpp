@@ -106,12 +106,18 @@ QString panelCoverOf(int panel)
 
 } // namespace
 
-const WindowDef mondai2Def{"mondai2",    "４ヒントクイズ", WindowKind::FixedDialog,
-                           11730,        7185,            lavender,
-                           false,        Placement::CentreOwner,
+const WindowDef mondai2Def{"mondai2",
+                           "４ヒントクイズ",
+                           WindowKind::FixedDialog,
+                           11730,
+                           7185,
+                           lavender,
+                           false,
+                           Placement::CentreOwner,
                            elements};
 
-Mondai2::Mondai2(Host& host) : GasWindow(host, mondai2Def), atari_(host, *this), hazure_(host, *this)
+Mondai2::Mondai2(Host& host)
+    : GasWindow(host, mondai2Def), atari_(host, *this), hazure_(host, *this)
 {
     on("Command10", &Mondai2::command10Click);
     on("Command11", &Mondai2::command11Click);

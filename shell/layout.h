@@ -49,32 +49,37 @@ enum class Border { None, Single, Sunken };
 // The look of an element. Fonts are always "ＭＳ Ｐゴシック"; only the size and
 // weight vary.
 struct Style {
-    Colour back;          // background of controls, fill of shapes
-    Colour fore;          // text, or the pen of lines and outlines
+    Colour back; // background of controls, fill of shapes
+    Colour fore; // text, or the pen of lines and outlines
     double points = 9;
     bool bold = false;
     Align align = Align::Left;
     Border border = Border::None;
     bool readOnly = false;
     bool multiLine = false;
-    bool filled = false;  // shapes: filled with `back` (or the window colour)
+    bool filled = false;   // shapes: filled with `back` (or the window colour)
     bool autoSize = false; // labels: as large as their text
-    int penWidth = 1;     // pixels, for lines and outlines
+    int penWidth = 1;      // pixels, for lines and outlines
 
-    constexpr Style withBack(Colour c) const { Style s = *this; s.back = c; return s; }
-    constexpr Style withFore(Colour c) const { Style s = *this; s.fore = c; return s; }
-    constexpr Style withPoints(double p) const { Style s = *this; s.points = p; return s; }
-    constexpr Style withBold() const { Style s = *this; s.bold = true; return s; }
-    constexpr Style withAlign(Align a) const { Style s = *this; s.align = a; return s; }
-    constexpr Style withReadOnly(bool r = true) const { Style s = *this; s.readOnly = r; return s; }
-    constexpr Style withAutoSize() const { Style s = *this; s.autoSize = true; return s; }
-    constexpr Style withBorder(Border b) const { Style s = *this; s.border = b; return s; }
-    constexpr Style withMultiLine() const { Style s = *this; s.multiLine = true; return s; }
+    constexpr Style withBack(Colour c) const { return with<&Style::back>(c); }
+    constexpr Style withFore(Colour c) const { return with<&Style::fore>(c); }
+    constexpr Style withPoints(double p) const { return with<&Style::points>(p); }
+    constexpr Style withBold() const { return with<&Style::bold>(true); }
+    constexpr Style withAlign(Align a) const { return with<&Style::align>(a); }
+    constexpr Style withBorder(Border b) const { return with<&Style::border>(b); }
+    constexpr Style withReadOnly(bool r = true) const { return with<&Style::readOnly>(r); }
+    constexpr Style withMultiLine() const { return with<&Style::multiLine>(true); }
+    constexpr Style withAutoSize() const { return with<&Style::autoSize>(true); }
     constexpr Style withPen(Colour c, int width) const
     {
+        return with<&Style::fore>(c).with<&Style::penWidth>(width);
+    }
+
+private:
+    template <auto member, class Value> constexpr Style with(Value v) const
+    {
         Style s = *this;
-        s.fore = c;
-        s.penWidth = width;
+        s.*member = v;
         return s;
     }
 };
@@ -123,7 +128,7 @@ struct WindowDef {
     const char* name;
     const char* caption; // UTF-8
     WindowKind kind;
-    int width, height;   // client area, twips
+    int width, height; // client area, twips
     Colour back;
     bool inTaskbar;
     Placement placement;

@@ -10,8 +10,8 @@ void MediaPlayer::setCommand(const QString& command)
             device_->stop();
         open_ = false;
     } else if (c == u"open") {
-        open_ = deviceType_.compare(u"waveaudio", Qt::CaseInsensitive) == 0
-                && device_->load(fileName_);
+        open_ =
+            deviceType_.compare(u"waveaudio", Qt::CaseInsensitive) == 0 && device_->load(fileName_);
     } else if (c == u"play") {
         if (open_)
             device_->play(fileName_);

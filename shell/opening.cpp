@@ -24,8 +24,8 @@ constexpr ElementDef elements[] = {
 
 } // namespace
 
-const WindowDef openingDef{"opening", "ソルメナ", WindowKind::Borderless, 3735, 1455, 0xC0C0FF,
-                           false,     Placement::CentreScreen, elements};
+const WindowDef openingDef{"opening", "ソルメナ", WindowKind::Borderless,  3735,    1455,
+                           0xC0C0FF,  false,      Placement::CentreScreen, elements};
 
 Opening::Opening(Host& host, Window& mainWindow) : Window(host, openingDef), main_(&mainWindow)
 {

@@ -23,8 +23,15 @@ constexpr ElementDef elements[] = {
 
 } // namespace
 
-const WindowDef verDef{"ver", "バージョン情報", WindowKind::FixedSingle, 3735, 2580, 0xC0C0FF,
-                       true,  Placement::CentreOwner, elements};
+const WindowDef verDef{"ver",
+                       "バージョン情報",
+                       WindowKind::FixedSingle,
+                       3735,
+                       2580,
+                       0xC0C0FF,
+                       true,
+                       Placement::CentreOwner,
+                       elements};
 
 Ver::Ver(Host& host) : Window(host, verDef)
 {

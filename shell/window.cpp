@@ -4,7 +4,9 @@
 
 namespace zuvka {
 
-Window::Window(Host& host, const WindowDef& def) : host_(&host), def_(&def) {}
+Window::Window(Host& host, const WindowDef& def) : host_(&host), def_(&def)
+{
+}
 
 Window::~Window() = default;
 
@@ -38,8 +40,8 @@ bool Window::activate(QStringView element)
     if (action == actions_.constEnd())
         return false;
     // Menus and timers are not elements of the model; controls must be in reach.
-    if (model_->has(element) && isControl(model_->element(element).def->kind)
-        && !model_->reachable(element))
+    if (model_->has(element) && isControl(model_->element(element).def->kind) &&
+        !model_->reachable(element))
         return false;
     (*action)();
     return true;

@@ -47,8 +47,7 @@ public:
     virtual void closeBox();
 
 protected:
-    template <class W>
-    void on(const char* element, void (W::*handler)())
+    template <class W> void on(const char* element, void (W::*handler)())
     {
         actions_.insert(QString::fromUtf8(element),
                         [this, handler] { (static_cast<W*>(this)->*handler)(); });

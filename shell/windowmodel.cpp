@@ -84,8 +84,8 @@ bool WindowModel::coveredAt(int index) const
     const QRect mine = me.rect();
     for (int i = 0; i < index; ++i) { // only what lies above
         const Element& other = elements_[std::size_t(i)];
-        if (other.visible && isControl(other.def->kind) && sameContainer(*other.def, me)
-            && other.def->rect().contains(mine))
+        if (other.visible && isControl(other.def->kind) && sameContainer(*other.def, me) &&
+            other.def->rect().contains(mine))
             return true;
     }
     return false;

@@ -18,11 +18,8 @@ constexpr ElementDef controls[] = {
 };
 
 constexpr MenuDef menus[] = {
-    {"faileme", "ﾌｧｲﾙ(&F)"},
-    {"endme", "終了(&X)", "faileme"},
-    {"help", "ﾍﾙﾌﾟ(&H)"},
-    {"helpme", "ﾍﾙﾌﾟ(&H)", "help"},
-    {"verme", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "help"},
+    {"faileme", "ﾌｧｲﾙ(&F)"},        {"endme", "終了(&X)", "faileme"},     {"help", "ﾍﾙﾌﾟ(&H)"},
+    {"helpme", "ﾍﾙﾌﾟ(&H)", "help"}, {"verme", "ﾊﾞｰｼﾞｮﾝ情報(&A)", "help"},
 };
 
 } // namespace
@@ -37,7 +34,7 @@ const WindowDef& zuvkamainDef()
         all.insert(all.end(), table.begin(), table.end());
         return all;
     }();
-    static const WindowDef def{"zuvkamain", "ソルメナ", WindowKind::Sizeable, 11700, 6855,
+    static const WindowDef def{"zuvkamain", "ソルメナ", WindowKind::Sizeable,    11700,    6855,
                                0xC0C0FF,    true,       Placement::CentreScreen, elements, menus};
     return def;
 }

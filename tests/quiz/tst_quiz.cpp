@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(quiz->row(), 4);
         QCOMPARE(m().text("Text1"), gasNames[2]);
         for (int c = 2; c <= 7; ++c)
-            QCOMPARE(m().text(QStringLiteral("Text%1").arg(c)), QStringLiteral("二酸化炭素-%1").arg(c));
+            QCOMPARE(m().text(QStringLiteral("Text%1").arg(c)),
+                     QStringLiteral("二酸化炭素-%1").arg(c));
         // Asked: the answers are shown but lie under the blank strip.
         QVERIFY(m().visible("Command1"));
         QVERIFY(reachableAnswers().isEmpty());
@@ -140,8 +141,8 @@ private slots:
         press("Command12");
         QVERIFY(!m().visible("Text15"));
         QVERIFY(!m().visible("Text20"));
-        QCOMPARE(reachableAnswers(), QStringList({"Command2", "Command3", "Command4", "Command5",
-                                                  "Command6"}));
+        QCOMPARE(reachableAnswers(),
+                 QStringList({"Command2", "Command3", "Command4", "Command5", "Command6"}));
         QVERIFY(m().visible("Text23") && !m().visible("Text24"));
 
         press("Command2"); // wrong again
@@ -155,7 +156,8 @@ private slots:
         QVERIFY(!m().visible("Text11")); // the fourth is always panel 1
         QVERIFY(m().visible("Text21"));
         QVERIFY(!m().visible("Command14"));
-        QVERIFY(!m().visible("Command11") && !m().visible("Command12") && !m().visible("Command13"));
+        QVERIFY(!m().visible("Command11") && !m().visible("Command12") &&
+                !m().visible("Command13"));
 
         // After the fourth hint a wrong answer removes only that button.
         press("Command4");
@@ -171,7 +173,8 @@ private slots:
         };
         press("Command3");
         QVERIFY(!startSeenDuringFeedback);
-        QCOMPARE(host->events.mid(host->events.size() - 2), QStringList({"open atari", "close atari"}));
+        QCOMPARE(host->events.mid(host->events.size() - 2),
+                 QStringList({"open atari", "close atari"}));
         QVERIFY(m().visible("Command10"));
         QVERIFY(m().visible("Text10"));
         QVERIFY(m().visible("cover"));
@@ -318,7 +321,8 @@ private slots:
         file->remove();
         host->openModal(*quiz, nullptr);
         QCOMPARE(host->messages.size(), std::size_t(1));
-        QCOMPARE(host->messages[0].text, QStringLiteral("読み込みに必要なCSVファイルが見つかりません。"));
+        QCOMPARE(host->messages[0].text,
+                 QStringLiteral("読み込みに必要なCSVファイルが見つかりません。"));
         QCOMPARE(host->messages[0].style, mbOk);
         QCOMPARE(host->messages[0].caption, QStringLiteral("zuvka"));
         QVERIFY(host->ended());

@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(host.messages[0].text, QStringLiteral("すでに実行されています"));
         QCOMPARE(host.messages[0].style, mbOk);
         QCOMPARE(host.messages[0].caption, QStringLiteral("zuvka"));
-        QCOMPARE(host.events,
-                 QStringList({"open opening", "open zuvkamain", "close opening", "message", "end"}));
+        QCOMPARE(host.events, QStringList({"open opening", "open zuvkamain", "close opening",
+                                           "message", "end"}));
         QVERIFY(program.mainWindow().helpFile().isEmpty());
     }
 
@@ -86,10 +86,14 @@ private slots:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("event");
-        QTest::addRow("practice") << "Command8" << "open mondai1";
-        QTest::addRow("quiz") << "Command1" << "open mondai2";
-        QTest::addRow("about") << "verme" << "open ver";
-        QTest::addRow("help") << "helpme" << "help zuvka.chm";
+        QTest::addRow("practice") << "Command8"
+                                  << "open mondai1";
+        QTest::addRow("quiz") << "Command1"
+                              << "open mondai2";
+        QTest::addRow("about") << "verme"
+                               << "open ver";
+        QTest::addRow("help") << "helpme"
+                              << "help zuvka.chm";
     }
     void commandsOpenTheirWindows()
     {
@@ -126,10 +130,13 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("log");
-        QTest::addRow("wave audio") << "waveaudio" << "atari.wav"
-                                    << QStringList({"load atari.wav", "play atari.wav", "stop"});
-        QTest::addRow("missing file") << "WaveAudio" << "none.wav" << QStringList({"load none.wav"});
-        QTest::addRow("other device") << "cdaudio" << "atari.wav" << QStringList();
+        QTest::addRow("wave audio")
+            << "waveaudio"
+            << "atari.wav" << QStringList({"load atari.wav", "play atari.wav", "stop"});
+        QTest::addRow("missing file") << "WaveAudio"
+                                      << "none.wav" << QStringList({"load none.wav"});
+        QTest::addRow("other device") << "cdaudio"
+                                      << "atari.wav" << QStringList();
     }
     void theMediaPlayerPlaysOnlyAnOpenWaveFile()
     {

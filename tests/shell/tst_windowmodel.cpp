@@ -24,8 +24,8 @@ constexpr ElementDef elements[] = {
     {"box", Kind::Rectangle, 0, 0, 5000, 5000},
 };
 
-constexpr WindowDef def{"test", "t", WindowKind::FixedDialog, 8000, 6000, {}, false,
-                        Placement::CentreScreen, elements};
+constexpr WindowDef def{"test", "t",   WindowKind::FixedDialog, 8000,    6000,
+                        {},     false, Placement::CentreScreen, elements};
 
 } // namespace
 
@@ -39,17 +39,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("covered");
         QTest::addColumn<bool>("reachable");
-        QTest::addRow("inside a visible box") << "" << "under" << true << false;
-        QTest::addRow("freed when the box hides") << "top" << "under" << false << true;
-        QTest::addRow("only partly covered") << "" << "partly" << false << true;
-        QTest::addRow("the top one of one place") << "" << "same" << false << true;
-        QTest::addRow("the lower one of one place") << "" << "same2" << true << false;
-        QTest::addRow("the lower one takes over") << "same" << "same2" << false << true;
-        QTest::addRow("hidden: not covered, out of reach") << "" << "hidden" << false << false;
-        QTest::addRow("other container: never covered") << "" << "inFrame" << false << true;
-        QTest::addRow("inside a hidden frame") << "frame" << "inFrame" << false << false;
-        QTest::addRow("painted elements are not covered") << "" << "label" << false << false;
-        QTest::addRow("painted elements never take input") << "" << "box" << false << false;
+        QTest::addRow("inside a visible box") << ""
+                                              << "under" << true << false;
+        QTest::addRow("freed when the box hides") << "top"
+                                                  << "under" << false << true;
+        QTest::addRow("only partly covered") << ""
+                                             << "partly" << false << true;
+        QTest::addRow("the top one of one place") << ""
+                                                  << "same" << false << true;
+        QTest::addRow("the lower one of one place") << ""
+                                                    << "same2" << true << false;
+        QTest::addRow("the lower one takes over") << "same"
+                                                  << "same2" << false << true;
+        QTest::addRow("hidden: not covered, out of reach") << ""
+                                                           << "hidden" << false << false;
+        QTest::addRow("other container: never covered") << ""
+                                                        << "inFrame" << false << true;
+        QTest::addRow("inside a hidden frame") << "frame"
+                                               << "inFrame" << false << false;
+        QTest::addRow("painted elements are not covered") << ""
+                                                          << "label" << false << false;
+        QTest::addRow("painted elements never take input") << ""
+                                                           << "box" << false << false;
     }
     void coveredNeedsAVisibleControlAboveHoldingTheWholeRectangle()
     {
@@ -83,10 +94,10 @@ private slots:
         m.hide("same");
         QCOMPARE(m.focusSuccessor("same"), QStringLiteral("same2")); // the same place
         m.hide("back");
-        QCOMPARE(m.focusSuccessor("back"), QStringLiteral("top"));   // next tab position
+        QCOMPARE(m.focusSuccessor("back"), QStringLiteral("top")); // next tab position
         m.hide("top");
         m.hide("frame");
-        QCOMPARE(m.focusSuccessor("top"), QStringLiteral("under"));  // wraps to the start
+        QCOMPARE(m.focusSuccessor("top"), QStringLiteral("under")); // wraps to the start
     }
 
     void escapeButtonMustBeInReach()

@@ -6,7 +6,9 @@
 
 namespace zuvka::test {
 
-DataFileFixture::DataFileFixture() : path_(QDir(dir_.path()).filePath("zuvkadata.csv")) {}
+DataFileFixture::DataFileFixture() : path_(QDir(dir_.path()).filePath("zuvkadata.csv"))
+{
+}
 
 void DataFileFixture::write(const QByteArray& bytes)
 {
@@ -34,7 +36,8 @@ QString sampleDataPath()
 
 QByteArray sixGasFile()
 {
-    QString text = QStringLiteral("気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質\r\n");
+    QString text = QStringLiteral(
+        "気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質\r\n");
     for (const QString& gas : gasNames) {
         text += gas;
         for (int column = 2; column <= 8; ++column)

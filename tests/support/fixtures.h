@@ -28,7 +28,7 @@ QString sampleDataPath();
 
 // The six gas captions, in the order of their fixed rows 2 to 7.
 inline const QString gasNames[6] = {
-    QStringLiteral("酸素"),     QStringLiteral("水素"),   QStringLiteral("二酸化炭素"),
+    QStringLiteral("酸素"),       QStringLiteral("水素"), QStringLiteral("二酸化炭素"),
     QStringLiteral("アンモニア"), QStringLiteral("窒素"), QStringLiteral("塩素"),
 };
 

@@ -90,10 +90,10 @@ public:
     QString dataFile;
     bool otherCopy = false;
 
-    std::deque<int> answers;     // message box buttons, in order; idOk when empty
+    std::deque<int> answers; // message box buttons, in order; idOk when empty
     std::vector<ShownMessage> messages;
-    QStringList events;          // "open X", "close X", "help F", "end"
-    std::vector<Window*> open;   // open windows, the latest last
+    QStringList events;        // "open X", "close X", "help F", "end"
+    std::vector<Window*> open; // open windows, the latest last
     std::function<void(Window&)> duringModal = [](Window& w) { fireTimers(w); };
 
     static void fireTimers(Window& window);
