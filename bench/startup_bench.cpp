@@ -232,13 +232,9 @@ int main(int argc, char* argv[])
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 
     // Background colours: zuvka's #C0C0FF; the minimal window's Fusion grey.
-    const std::vector<Frame> zuvka = {
-        {"the splash",  249, 97, 40, 16,  0xC0C0FF},
-        {"main window", 780, -1, 3,  200, 0xC0C0FF}
-    };
-    const std::vector<Frame> minimal = {
-        {"its window", 249, 97, 2, 2, 0xEFEFEF}
-    };
+    const std::vector<Frame> zuvka = {{"the splash", 249, 97, 40, 16, 0xC0C0FF},
+                                      {"main window", 780, -1, 3, 200, 0xC0C0FF}};
+    const std::vector<Frame> minimal = {{"its window", 249, 97, 2, 2, 0xEFEFEF}};
     const Result z = measure(argv[1], zuvka, runs, c, root, display);
     const Result m = measure(argv[2], minimal, runs, c, root, display);
     report("zuvka", zuvka, z);

@@ -64,81 +64,81 @@ struct Shot {
 // One row per picture: add a window here.
 const Shot shots[] = {
     {"splash",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.splash());
          return p.splash();
-     }                                                                         },
+     }},
     {"main",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.mainWindow());
          return p.mainWindow();
-     }                                                                         },
+     }},
     {"main-note-end",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.mainWindow());
          QWidget* note = host.topWindow(p.mainWindow())->view()->widget("Text4");
          note->setFocus();
          QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
          QCoreApplication::sendEvent(note, &end);
          return p.mainWindow();
-     }                                                                         },
+     }},
     {"quiz-idle",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.quiz());
          return p.quiz();
-     }                                                                         },
-    {"quiz-hint1",         [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
+     }},
+    {"quiz-hint1", [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
     {"quiz-blocked",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz)); // hazure for 700 ms
          settle();
          return quiz;
-     }                                                                         },
+     }},
     {"quiz-hint2",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz));
          press(host, quiz, "Command12");
          return quiz;
-     }                                                                         },
+     }},
     {"atari",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.quiz());
          p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().atari());
          return p.quiz().atari();
-     }                                                                         },
+     }},
     {"hazure",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.quiz());
          p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().hazure());
          return p.quiz().hazure();
-     }                                                                         },
+     }},
     {"practice",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.practice());
          return p.practice();
-     }                                                                         },
+     }},
     {"practice-chosen",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.practice());
          press(host, p.practice(), "Command12");
          return p.practice();
-     }                                                                         },
+     }},
     {"practice-uncovered",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.practice());
          for (const char* button : {"Command15", "Command3", "Command6", "Command8"})
              press(host, p.practice(), button);
          return p.practice();
-     }                                                                         },
+     }},
     {"about",
-     [](QtHost& host,                       Program& p) -> Window& {
+     [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.about());
          return p.about();
-     }                                                                         },
+     }},
 };
 
 } // namespace

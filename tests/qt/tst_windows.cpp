@@ -193,10 +193,8 @@ void TestWindows::colours_data()
         const char* window;
         QRgb back, shade;
         QRgb bottomLeft, topRight;
-    } feedback[] = {
-        {"atari",  0xFF8080, 0xC00000, 0xE0E0E0, 0xE0E0E0},
-        {"hazure", 0x8080FF, 0x0000C0, 0x0000C0, 0x0000C0}
-    };
+    } feedback[] = {{"atari", 0xFF8080, 0xC00000, 0xE0E0E0, 0xE0E0E0},
+                    {"hazure", 0x8080FF, 0x0000C0, 0x0000C0, 0x0000C0}};
     for (const auto& f : feedback) {
         const QString w = QString::fromLatin1(f.window);
         QTest::addRow("%s background", f.window) << w << QPoint(110, 105) << f.back;
