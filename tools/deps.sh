@@ -15,7 +15,7 @@ ZUVKA_TEST_PACKAGES=(
     libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
-    python3 desktop-file-utils appstream dpkg-dev
+    python3 desktop-file-utils appstream dpkg-dev libxcb1-dev
 )
 
 zuvka_install() {
