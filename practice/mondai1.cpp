@@ -126,26 +126,15 @@ void Mondai1::opened()
     copyRow(headrows_, "Textd", 1, 8); // getdata2
 }
 
-void Mondai1::choose(int fixedRow)
+void Mondai1::choose(std::optional<int> fixedRow)
 {
     hide("cover");
     for (int item = 2; item <= 8; ++item)
         show(coverOf(item));
     if (!refillGasRows())
         return;
-    row_ = qint16(fixedRow);
-    copyRow(gasrows_, "Text", 1, 8); // getdata
-}
-
-void Mondai1::command11Click()
-{
-    hide("cover");
-    for (int item = 2; item <= 8; ++item)
-        show(coverOf(item));
-    if (!refillGasRows())
-        return;
-    row_ = qint16(pickrandom(1, 6) + 1);
-    copyRow(gasrows_, "Text", 1, 8); // getdata1
+    row_ = qint16(fixedRow ? *fixedRow : pickrandom(1, 6) + 1);
+    copyRow(gasrows_, "Text", 1, 8); // getdata, or getdata1 for the random choice
 }
 
 void Mondai1::uncover(int item)

@@ -2,6 +2,8 @@
 
 #include "gaswindow.h"
 
+#include <optional>
+
 namespace zuvka {
 
 extern const WindowDef mondai1Def;
@@ -18,8 +20,9 @@ public:
 private:
     // A gas or random choice: every value is covered again, then the row is
     // read afresh from the file.
-    void choose(int fixedRow);
-    void command11Click(); // random gas
+    // A gas choice; no row: one drawn at random after the read.
+    void choose(std::optional<int> fixedRow);
+    void command11Click() { choose(std::nullopt); } // random gas
     void command12Click() { choose(2); }
     void command13Click() { choose(3); }
     void command14Click() { choose(4); }
