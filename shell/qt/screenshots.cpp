@@ -50,11 +50,18 @@ Window& quizWithHint(QtHost& host, Program& program)
 {
     Mondai2& quiz = program.quiz();
     host.openModeless(quiz);
-    quiz.model().setChecked("Check1", false); // no sounds while rendering
     press(host, quiz, "Command10");
     press(host, quiz, "Command11");
     return quiz;
 }
+
+// The sound box stays checked as a learner finds it; nothing is played.
+class Silence final : public SoundDevice {
+public:
+    bool load(const QString&) override { return false; }
+    void play(const QString&) override {}
+    void stop() override {}
+};
 
 struct Shot {
     const char* file;
@@ -105,14 +112,12 @@ const Shot shots[] = {
     {"atari",
      [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.quiz());
-         p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().atari());
          return p.quiz().atari();
      }},
     {"hazure",
      [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.quiz());
-         p.quiz().model().setChecked("Check1", false);
          host.openModeless(p.quiz().hazure());
          return p.quiz().hazure();
      }},
@@ -155,6 +160,8 @@ int main(int argc, char* argv[])
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QtHost host;
+    Silence silence;
+    host.setSound(&silence);
     // A lock of its own per run: renderings in several build trees at once
     // must not see each other as a second copy.
     host.setLockName(
