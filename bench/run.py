@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Builds the benchmarks, runs them and prints one table of figures beside
+their targets, all measured in this run.
+
+    bench/run.py [BUILD_DIR] [--runs N] [--clicks N] [--repetitions N] [--shots DIR]
+
+BUILD_DIR defaults to build/bench in the source tree and is configured if it
+has never been. The start-up and click benchmarks run under Xvfb servers of
+their own. A missed target is reported, not failed: the exit status is 0
+whenever the figures could be measured, and non-zero only when something
+could not be built or run.
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parent.parent
+TARGETS = ["zuvka", "zuvka_minimal", "zuvka_assets", "zuvka_bench_startup",
+           "zuvka_bench_readdata", "zuvka_bench_clicks"]
+
+
+class CannotRun(Exception):
+    pass
+
+
+def build(build_dir):
+    if not (build_dir / "CMakeCache.txt").exists():
+        generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+        run(["cmake", "-S", str(SOURCE), "-B", str(build_dir), *generator,
+             "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], "configuring")
+    run(["cmake", "--build", str(build_dir), "--target", *TARGETS], "building")
+
+
+def run(command, what, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        sys.stderr.write(result.stdout + result.stderr)
+        raise CannotRun(f"{what} failed: {' '.join(command)}")
+    return result.stdout
+
+
+# Reading the data file: Google Benchmark's own repetitions, in microseconds.
+def readdata(build_dir, repetitions):
+    out = run([str(build_dir / "bench" / "zuvka_bench_readdata"),
+               "--benchmark_filter=sevenRecords|28Records|100MB",
+               f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"],
+              "zuvka_bench_readdata")
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    times = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            name = b["run_name"].removeprefix("BM_readdata_")
+            times.setdefault(name, []).append(b["real_time"] * scale[b["time_unit"]])
+    return {name: (statistics.median(v), statistics.stdev(v) if len(v) > 1 else 0.0)
+            for name, v in times.items()}
+
+
+# Start-up and memory: the lines zuvka_bench_startup prints, medians over runs.
+def startup(build_dir, runs):
+    out = run([str(build_dir / "bench" / "zuvka_bench_startup"),
+               str(build_dir / "bin" / "zuvka"), str(build_dir / "bench" / "zuvka_minimal"),
+               str(runs)], "zuvka_bench_startup")
+    figures = {}
+    for line in out.splitlines():
+        m = re.match(r"(\S+)\s+first frame of (.+?)\s+median\s+(-?[\d.]+) ms\s+min\s+(-?[\d.]+) ms"
+                     r"\s+\((\d+) runs\)", line)
+        if m and int(m.group(5)) > 0:
+            figures[(m.group(1), m.group(2))] = (float(m.group(3)), float(m.group(4)),
+                                                 int(m.group(5)))
+        m = re.match(r"(\S+)\s+peak memory \(VmHWM\), idle\s+median\s+(-?[\d.]+) MiB", line)
+        if m and float(m.group(2)) > 0:
+            figures[(m.group(1), "memory")] = float(m.group(2))
+    return figures, out
+
+
+def xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        raise CannotRun("Xvfb did not start")
+    return server, ":" + number
+
+
+# Click to frame and the feedback windows: "name p50=… p95=… …" lines.
+def clicks(build_dir, count, shots):
+    server, display = xvfb()
+    try:
+        with tempfile.TemporaryDirectory(prefix="zuvka-bench-") as runtime:
+            os.chmod(runtime, 0o700)
+            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                       XDG_RUNTIME_DIR=runtime, PULSE_SERVER="unix:/nonexistent/zuvka-bench")
+            env.pop("QT_SCALE_FACTOR", None)
+            bindir = build_dir / "bin"
+            command = [str(build_dir / "bench" / "zuvka_bench_clicks"),
+                       str(bindir / "zuvkadata.csv"), str(count)]
+            if shots:
+                Path(shots).mkdir(parents=True, exist_ok=True)
+                command.append(str(Path(shots).resolve()))
+            out = run(command, "zuvka_bench_clicks", env=env, cwd=bindir)
+    finally:
+        server.terminate()
+        server.wait()
+    figures = {}
+    for line in out.splitlines():
+        name, *pairs = line.split()
+        values = dict(p.split("=", 1) for p in pairs if "=" in p)
+        if "p50" in values:
+            figures[name] = {k: float(v) for k, v in values.items()}
+    return figures, out
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+        self.missing = False
+
+    def add(self, figure, measured, anchor, within, miss=""):
+        if measured is None:
+            self.missing = True
+            self.rows.append((figure, "not measured", anchor, "?"))
+            return
+        self.rows.append((figure, measured, anchor, "yes" if within else f"NO ({miss})"))
+
+    def print(self):
+        head = ("figure", "measured", "anchor", "within?")
+        widths = [max(len(r[i]) for r in [head, *self.rows]) for i in range(4)]
+        line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
+        print(line(head))
+        print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+        for r in self.rows:
+            print(line(r))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build_dir", nargs="?", default=str(SOURCE / "build" / "bench"))
+    parser.add_argument("--runs", type=int, default=11, help="program starts per program")
+    parser.add_argument("--clicks", type=int, default=200, help="timed clicks per window")
+    parser.add_argument("--repetitions", type=int, default=10, help="of each reader benchmark")
+    parser.add_argument("--shots", help="save the screen after the clicks here")
+    args = parser.parse_args()
+    build_dir = Path(args.build_dir).resolve()
+
+    try:
+        build(build_dir)
+        read = readdata(build_dir, args.repetitions)
+        start, start_out = startup(build_dir, args.runs)
+        click, click_out = clicks(build_dir, args.clicks, args.shots)
+    except CannotRun as e:
+        print(f"bench/run.py: {e}", file=sys.stderr)
+        return 2
+
+    t = Table()
+    minimal = start.get(("zuvka_minimal", "its window"))
+    for label, key, extra in (("start to the splash's first frame", "the splash", 0),
+                              ("start to the main window's first frame", "main window", 500)):
+        got = start.get(("zuvka", key))
+        if got is None or minimal is None:
+            t.add(label, None, "", False)
+            continue
+        limit = extra + 1.1 * minimal[0]
+        rule = f"{extra} + 1.1 x" if extra else "1.1 x"
+        t.add(f"{label} (median of {got[2]})", f"{got[0]:.1f} ms",
+              f"<= {limit:.1f} ms ({rule} minimal {minimal[0]:.1f})",
+              got[0] <= limit, f"+{got[0] - limit:.1f} ms")
+    mem, mem_min = start.get(("zuvka", "memory")), start.get(("zuvka_minimal", "memory"))
+    if mem is None or mem_min is None:
+        t.add("peak memory, main window idle", None, "", False)
+    else:
+        limit = 1.25 * mem_min
+        t.add("peak memory (VmHWM), main window idle", f"{mem:.1f} MiB",
+              f"<= {limit:.1f} MiB (1.25 x minimal {mem_min:.1f})", mem <= limit,
+              f"+{mem - limit:.1f} MiB")
+
+    for label, key in (("practice gas button: click to frame", "practice.click"),
+                       ("quiz start (Command10): click to frame", "quiz.start")):
+        f = click.get(key)
+        if f is None or f["missed"] > 0:
+            t.add(label, None, "p99 <= 16 ms", False)
+            continue
+        t.add(f"{label}, p50 / p99 of {f['n']:.0f}", f"{f['p50']:.2f} / {f['p99']:.2f} ms",
+              "p99 <= 16 ms", f["p99"] <= 16, f"+{f['p99'] - 16:.2f} ms")
+
+    seven, big = read.get("sevenRecords"), read.get("100MB")
+    if seven is None:
+        t.add("read the data file, 7 records", None, "<= 50 us", False)
+    else:
+        t.add(f"read the data file, 7 records (median of {args.repetitions})",
+              f"{seven[0]:.1f} us (sd {seven[1]:.1f})", "<= 50 us", seven[0] <= 50,
+              f"+{seven[0] - 50:.1f} us")
+    if big is None or seven is None:
+        t.add("read the data file, 100 MB", None, "<= the 7-record read", False)
+    else:
+        # Noise: twice the larger spread of the two over the repetitions.
+        noise = 2 * max(seven[1], big[1])
+        limit = seven[0] + noise
+        t.add(f"read the data file, 100 MB (median of {args.repetitions})",
+              f"{big[0]:.1f} us (sd {big[1]:.1f})",
+              f"<= 7-record {seven[0]:.1f} + noise {noise:.1f} us", big[0] <= limit,
+              f"+{big[0] - limit:.1f} us, x{big[0] / seven[0]:.2f}")
+
+    for name, target in (("atari", 1200), ("hazure", 700)):
+        f = click.get(f"{name}.open")
+        label = f"{name} on screen, p50 / p95 / max"
+        if f is None or f["n"] == 0:
+            t.add(label, None, f"p95 in {target} +- 20 ms", False)
+            continue
+        t.add(f"{label} of {f['n']:.0f}", f"{f['p50']:.1f} / {f['p95']:.1f} / {f['max']:.1f} ms",
+              f"p95 in {target} +- 20 ms", abs(f["p95"] - target) <= 20,
+              f"{f['p95'] - target:+.1f} ms")
+
+    t.print()
+    print()
+    print("Details:")
+    if minimal:
+        print(f"  zuvka_minimal first frame: median {minimal[0]:.1f} ms, min {minimal[1]:.1f} ms")
+    for key in ("the splash", "main window"):
+        if ("zuvka", key) in start:
+            print(f"  zuvka first frame of {key}: min {start[('zuvka', key)][1]:.1f} ms")
+    if "28Records" in read:
+        r = read["28Records"]
+        print(f"  read of a small file with the same first 22 records as the 100 MB one: "
+              f"{r[0]:.1f} us (sd {r[1]:.1f})")
+    for key in ("practice.click", "quiz.start"):
+        parts = [(p, click.get(f"{key}.{p}")) for p in ("handler", "wait", "paint")]
+        if all(v for _, v in parts):
+            print(f"  {key}: " + ", ".join(f"{p} p50 {v['p50']:.2f} / p99 {v['p99']:.2f} ms"
+                                           for p, v in parts)
+                  + f", max {click[key]['max']:.2f} ms")
+    return 2 if t.missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
