@@ -197,6 +197,15 @@ QStringList sorted(QStringList list)
 
 } // namespace
 
+// Runs one step of a scenario and ends the test at its first failure, so
+// that later steps do not fail for want of the earlier ones.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
 class TestAccessibility : public QObject {
     Q_OBJECT
 
@@ -384,14 +393,10 @@ void TestAccessibility::shownControlsAreNamed()
     cycleDigits(); // row 2, 酸素
     TopWindow* top = open(byName(window));
     QVERIFY(top);
-    checkNames(top, QStringLiteral("opened"));
+    STEP(checkNames(top, QStringLiteral("opened")));
     for (const QString& element : presses) {
-        press(top, element);
-        if (QTest::currentTestFailed())
-            return;
-        checkNames(top, element);
-        if (QTest::currentTestFailed())
-            return;
+        STEP(press(top, element));
+        STEP(checkNames(top, element));
     }
 }
 
@@ -417,8 +422,8 @@ void TestAccessibility::feedbackWindowsAnnounceTheAnswer()
     cycleDigits();
     TopWindow* top = open(program->quiz());
     QVERIFY(top);
-    press(top, "Command10");
-    press(top, "Command11");
+    STEP(press(top, "Command10"));
+    STEP(press(top, "Command11"));
 
     // While it is open: what the bridge finds of it.
     QString name;
@@ -436,7 +441,7 @@ void TestAccessibility::feedbackWindowsAnnounceTheAnswer()
         for (const Node& n : nodes)
             strings << n.strings;
     });
-    press(top, answer);
+    STEP(press(top, answer));
     QCOMPARE(name, announced);
     QVERIFY(!invisible);
     // A window of its own that a screen reader presents as it appears.
@@ -482,48 +487,48 @@ void TestAccessibility::quizExposesOnlyWhatIsShown()
 
     TopWindow* top = open(program->quiz());
     QVERIFY(top);
-    check("opened", false);
+    STEP(check("opened", false));
 
     random.queueDigits({row - 1});
-    press(top, "Command10");
+    STEP(press(top, "Command10"));
     QCOMPARE(program->quiz().row(), row);
     QCOMPARE(program->quiz().model().text("Text1"), gasNames[row - 2]);
-    check("asked", false);
+    STEP(check("asked", false));
 
     random.queueDigits({first});
-    press(top, "Command11");
+    STEP(press(top, "Command11"));
     expected << panel(first);
-    check("hint 1", true);
+    STEP(check("hint 1", true));
 
     // While the wrong answer's window is open, and after it: the buttons lie
     // under the prompt, and no gas name is left to read.
     QStringList duringWrong;
     QTimer::singleShot(300, this, [&] { duringWrong = markersIn(applicationTree()); });
-    press(top, wrong);
+    STEP(press(top, wrong));
     QCOMPARE(duringWrong, sorted(expected));
-    check("blocked", false);
+    STEP(check("blocked", false));
 
     random.queueDigits({second});
-    press(top, "Command12");
+    STEP(press(top, "Command12"));
     expected << panel(second);
-    check("hint 2", true);
+    STEP(check("hint 2", true));
     random.queueDigits({6});
-    press(top, "Command13");
+    STEP(press(top, "Command13"));
     expected << panel(6);
-    check("hint 3", true);
+    STEP(check("hint 3", true));
     random.queueDigits({1});
-    press(top, "Command14");
+    STEP(press(top, "Command14"));
     expected << panel(1);
-    check("hint 4", true);
+    STEP(check("hint 4", true));
 
     const QString right = QStringLiteral("Command%1").arg(row - 1);
     QStringList duringRight;
     QTimer::singleShot(300, this, [&] { duringRight = markersIn(applicationTree()); });
-    press(top, right);
+    STEP(press(top, right));
     QCOMPARE(duringRight, sorted(expected));
     // Answered: everything lies under the cover again.
     expected.clear();
-    check("answered", false);
+    STEP(check("answered", false));
 }
 
 void TestAccessibility::practiceExposesOnlyUncoveredValues()
@@ -539,28 +544,28 @@ void TestAccessibility::practiceExposesOnlyUncoveredValues()
                                 .arg(state, found.join(' '), sorted(expected).join(' '),
                                      where.join('\n'))));
     };
-    check("opened");
+    STEP(check("opened"));
 
     QStringList headings;
     for (int c = 1; c <= 8; ++c)
         headings << heading(c);
     press(top, "Command13"); // 水素, row 3
     expected = headings;
-    check("row 3 chosen");
-    press(top, "Command4");
+    STEP(check("row 3 chosen"));
+    STEP(press(top, "Command4"));
     expected << value(3, 4);
-    check("item 4 uncovered");
-    press(top, "Command8");
+    STEP(check("item 4 uncovered"));
+    STEP(press(top, "Command8"));
     expected << value(3, 8);
-    check("item 8 uncovered");
+    STEP(check("item 8 uncovered"));
 
     // Another gas covers every value again, the new ones too.
     press(top, "Command16"); // 窒素, row 6
     expected = headings;
-    check("row 6 chosen");
-    press(top, "Command2");
+    STEP(check("row 6 chosen"));
+    STEP(press(top, "Command2"));
     expected << value(6, 2);
-    check("item 2 uncovered");
+    STEP(check("item 2 uncovered"));
 }
 
 QTEST_MAIN(TestAccessibility)
