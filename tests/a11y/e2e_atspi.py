@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""The built program read through AT-SPI, as a screen reader reads it.
+
+Usage: e2e_atspi.py PATH/TO/zuvka
+
+Runs a copy of the program beside a data file whose headings and values are
+marker strings found nowhere else, on its own X server, D-Bus session and
+accessibility bus. Through AT-SPI alone it opens the quiz, starts a question,
+takes hints and answers, and checks at every step that the accessible tree
+holds no heading, value or answer that the learner cannot see, that every
+shown control has a name, and that the feedback windows appear as 正解 and
+残念. Exit 77: the accessibility stack is not installed or does not start
+(CTest reports it as skipped).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-pyatspi lives
+GASES = ("酸素", "水素", "二酸化炭素", "アンモニア", "窒素", "塩素")  # rows 2 to 7
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def heading(column):
+    return f"みだし{column}"
+
+
+def value(row, column):
+    return f"ひみつ{row}-{column}"
+
+
+def marker_file():
+    lines = [",".join(heading(c) for c in range(1, 9))]
+    for row, gas in enumerate(GASES, start=2):
+        lines.append(",".join([gas] + [value(row, c) for c in range(2, 9)]))
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
+ALL_MARKERS = [heading(c) for c in range(1, 9)] + [
+    value(r, c) for r in range(2, 8) for c in range(2, 9)]
+
+
+def launcher():
+    return next((p for p in LAUNCHERS if os.access(p, os.X_OK)), None)
+
+
+def has_pyatspi(python):
+    try:
+        return subprocess.run([python, "-c", "import pyatspi"], capture_output=True,
+                              timeout=30).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def outer(program):
+    """Checks the tools, then runs the test inside a private D-Bus session."""
+    for tool in ("Xvfb", "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} is not installed")
+            return SKIP
+    if not launcher():
+        print("SKIP: at-spi-bus-launcher is not installed (Debian package at-spi2-core)")
+        return SKIP
+    python = next((p for p in (sys.executable, SYSTEM_PYTHON) if p and has_pyatspi(p)), None)
+    if not python:
+        print("SKIP: no Python with pyatspi (Debian package python3-pyatspi)")
+        return SKIP
+    inner = subprocess.Popen(
+        ["dbus-run-session", "--", python, os.path.abspath(__file__), "--inner", program],
+        start_new_session=True)
+    try:
+        return inner.wait(timeout=150)
+    except subprocess.TimeoutExpired:
+        print("FAIL: the run did not end within 150 s")
+        os.killpg(inner.pid, signal.SIGKILL)
+        inner.wait()
+        return 1
+
+
+class Session:
+    """An X server, the accessibility bus and a copy of the program."""
+
+    def __init__(self, program):
+        self.tmp = tempfile.mkdtemp(prefix="zuvka-atspi-")
+        self.processes = []
+        bindir = os.path.join(self.tmp, "bin")
+        os.mkdir(bindir)
+        # The data file lies beside the executable: the program gets its own.
+        self.program = os.path.join(bindir, "zuvka")
+        shutil.copy2(program, self.program)
+        with open(os.path.join(bindir, "zuvkadata.csv"), "wb") as f:
+            f.write(marker_file())
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.environ.update({
+            "DISPLAY": self.start_xvfb(),
+            "XDG_RUNTIME_DIR": runtime,
+            "HOME": self.tmp,
+        })
+        self.start(["/usr/bin/env", launcher(), "--launch-immediately", "--a11y=1"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start(self, command, **kwargs):
+        # A group of its own: the bus launcher's buses and registry end with it.
+        p = subprocess.Popen(command, start_new_session=True, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            raise Skip("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    def start_program(self):
+        env = dict(os.environ)
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            # No sound server to reach: the program stays silent.
+            "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-pulse"),
+        })
+        env.pop("QT_SCALE_FACTOR", None)
+        return self.start([self.program], cwd=os.path.dirname(self.program), env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class Reader:
+    """What a screen reader finds of the program over AT-SPI."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.events = []
+        # What a bridge says on its own, unasked: a screen reader may speak it.
+        self.texts = []
+        pyatspi.Registry.registerEventListener(
+            self.on_event, "object:state-changed:showing", "window:activate", "window:create",
+            "object:text-changed", "object:property-change")
+        self.app = None
+        self.seen = set()
+
+    def on_event(self, event):
+        if isinstance(event.any_data, str) and event.any_data:
+            self.texts.append(f"{event.type}: {event.any_data}")
+        try:
+            self.events.append((event.type, event.source.name, event.source.getRoleName(),
+                                event.detail1))
+        except Exception:  # the source may be gone already
+            pass
+
+    def pump(self):
+        while self.context.pending():
+            self.context.iteration(False)
+
+    def wait_for(self, what, timeout=10.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.pump()
+            try:
+                result = what()
+            except Exception:  # objects come and go while windows open and close
+                result = None
+            if result:
+                return result
+            time.sleep(0.02)
+        return None
+
+    def find_app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "zuvka":
+                return app
+        return None
+
+    def showing(self, node):
+        return node.getState().contains(self.pyatspi.STATE_SHOWING)
+
+    def windows(self):
+        self.app.clearCache()
+        return [w for w in self.app if w is not None]
+
+    def window(self, name):
+        return next((w for w in self.windows() if w.name == name and self.showing(w)), None)
+
+    def nodes(self, root):
+        """Every node under root, shown or not, with the strings it hands out."""
+        found = []
+
+        def visit(node, depth):
+            if node is None or depth > 30:
+                return
+            strings = [node.name or "", node.description or ""]
+            try:
+                text = node.queryText()
+                strings.append(text.getText(0, -1) or "")
+            except NotImplementedError:
+                pass
+            try:
+                strings.append(str(node.queryValue().currentValue))
+            except NotImplementedError:
+                pass
+            found.append({
+                "node": node,
+                "name": node.name or "",
+                "role": node.getRoleName(),
+                "showing": self.showing(node),
+                "strings": [s for s in strings if s],
+            })
+            for i in range(node.childCount):
+                visit(node.getChildAtIndex(i), depth + 1)
+
+        visit(root, 0)
+        return found
+
+    def button(self, window, name):
+        for n in self.nodes(window):
+            if n["role"] == "push button" and n["name"] == name and n["showing"]:
+                return n["node"]
+        return None
+
+    def press(self, window, name):
+        button = self.button(window, name)
+        check(button, f"no shown button {name} in {window.name}")
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("Press" in names, f"{name} has no Press action: {names}")
+        action.doAction(names.index("Press"))
+
+
+def describe(n):
+    return f"{n['role']} {n['name']!r}{'' if n['showing'] else ' (not showing)'}: " + \
+        " | ".join(n["strings"])
+
+
+def markers(nodes):
+    return sorted(m for m in ALL_MARKERS if any(m in s for n in nodes for s in n["strings"]))
+
+
+def gas_names_outside_buttons(nodes, buttons_allowed):
+    """Nodes that hand out a gas name and are not a shown answer button of that name."""
+    leaks = []
+    for n in nodes:
+        for gas in GASES:
+            if not any(gas in s for s in n["strings"]):
+                continue
+            button = n["role"] == "push button" and n["showing"] and n["name"] == gas
+            if not (buttons_allowed and button):
+                leaks.append(describe(n))
+    return leaks
+
+
+NAMED_ROLES = ("push button", "check box", "text", "menu item", "status bar", "panel",
+               "dialog", "frame", "alert", "window")
+
+
+def check_names(nodes, where):
+    for n in nodes:
+        if n["showing"] and n["role"] in NAMED_ROLES:
+            check(n["name"].strip(), f"{where}: a shown {n['role']} has no name")
+
+
+def check_exposed(reader, quiz, where, expected, buttons_allowed):
+    nodes = reader.nodes(quiz)
+    found = markers(nodes)
+    # Events may name what is shown now or was shown before (as it is taken
+    # away), nothing else.
+    reader.pump()
+    reader.seen.update(found)
+    said = [t for t in reader.texts if any(m in t and m not in reader.seen for m in ALL_MARKERS)]
+    check(not said, f"{where}: events carried what was never shown:\n  " + "\n  ".join(said))
+    if found != sorted(expected):
+        carriers = [describe(n) for n in nodes
+                    if any(m in s for m in found for s in n["strings"])]
+        raise Failure(f"{where}: exposed {found}, expected {sorted(expected)}\n  " +
+                      "\n  ".join(carriers))
+    leaks = gas_names_outside_buttons(nodes, buttons_allowed)
+    check(not leaks, f"{where}: a gas name outside the answer buttons:\n  " + "\n  ".join(leaks))
+    check_names(nodes, where)
+    print(f"{where}: {len(nodes)} nodes, exposed {found or 'nothing'}; "
+          f"{len(reader.texts)} texts in events so far")
+    return nodes
+
+
+def panel(row, p):
+    # Panel p shows column p + 1.
+    return [heading(p + 1), value(row, p + 1)]
+
+
+def answer(reader, quiz, gas, title):
+    """Presses the answer button `gas` and waits for its feedback window to come and go."""
+    reader.events.clear()
+    reader.press(quiz, gas)
+    window = reader.wait_for(lambda: reader.window(title), timeout=5)
+    check(window, f"no window {title} appeared after {gas}")
+    role = window.getRoleName()
+    check(window.name == title, f"the feedback window is named {window.name!r}")
+    check(not gas_names_outside_buttons(reader.nodes(window), False),
+          f"the {title} window names the gas")
+    check(reader.wait_for(lambda: not reader.window(title), timeout=5),
+          f"the {title} window did not close")
+    reader.pump()
+    # A screen reader speaks a window as it is activated, or as it shows.
+    announced = [e for e in reader.events if e[1] == title and
+                 (e[0].startswith("window:activate") or
+                  (e[0].startswith("object:state-changed:showing") and e[3] == 1))]
+    check(announced, f"no event announced {title}: {reader.events[:10]}")
+    print(f"{title}: a {role}, announced by {sorted({e[0] for e in announced})}")
+
+
+def run(program):
+    session = Session(program)
+    try:
+        try:
+            reader = Reader()
+        except Exception as error:  # the bus did not come up
+            raise Skip(f"AT-SPI is not reachable: {error}")
+        copy = session.start_program()
+        reader.app = reader.wait_for(reader.find_app, timeout=20)
+        if not reader.app:
+            check(copy.poll() is None, f"the program ended with {copy.poll()}")
+            raise Skip("the program did not appear on the accessibility bus")
+
+        main = reader.wait_for(lambda: reader.window("ソルメナ") and
+                               reader.button(reader.window("ソルメナ"), "４ヒントクイズ"),
+                               timeout=15)
+        check(main, "no main window with a button ４ヒントクイズ")
+        main = reader.window("ソルメナ")
+        check_names(reader.nodes(main), "main window")
+
+        reader.press(main, "４ヒントクイズ")
+        quiz = reader.wait_for(lambda: reader.window("４ヒントクイズ"), timeout=10)
+        check(quiz, "the quiz window did not open")
+        check_exposed(reader, quiz, "quiz opened", [], False)
+
+        reader.press(quiz, "スタート")
+        check(reader.wait_for(lambda: reader.button(quiz, "第１ヒント"), timeout=5),
+              "the first hint button did not come")
+        check_exposed(reader, quiz, "asked", [], False)
+
+        reader.press(quiz, "第１ヒント")
+        check(reader.wait_for(lambda: reader.button(quiz, "第２ヒント"), timeout=5),
+              "the second hint button did not come")
+        found = markers(reader.nodes(quiz))
+        rows = {int(m[3]) for m in found if m.startswith("ひみつ")}
+        check(len(rows) == 1, f"after the first hint: values of rows {sorted(rows)} exposed")
+        row = rows.pop()
+        first = next((p for p in (2, 3) if value(row, p + 1) in found), None)
+        check(first, f"after the first hint: {found}, not panel 2 or 3 of row {row}")
+        expected = panel(row, first)
+        check_exposed(reader, quiz, "hint 1", expected, True)
+
+        gas = GASES[row - 2]
+        wrong = GASES[(row - 1) % 6]
+        answer(reader, quiz, wrong, "残念")
+        check_exposed(reader, quiz, "blocked", expected, False)
+
+        reader.press(quiz, "第２ヒント")
+        check(reader.wait_for(lambda: reader.button(quiz, gas), timeout=5),
+              "the answer buttons did not come back with the second hint")
+        found = markers(reader.nodes(quiz))
+        second = next((p for p in (4, 5) if value(row, p + 1) in found), None)
+        check(second, f"after the second hint: {found}")
+        expected += panel(row, second)
+        check_exposed(reader, quiz, "hint 2", expected, True)
+
+        answer(reader, quiz, gas, "正解")
+        check(reader.wait_for(lambda: reader.button(quiz, "スタート"), timeout=5),
+              "the start button did not come back")
+        check_exposed(reader, quiz, "answered", [], False)
+        check(copy.poll() is None, "the program ended")
+    finally:
+        session.close()
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--inner":
+        try:
+            run(sys.argv[2])
+        except Skip as skip:
+            print(f"SKIP: {skip}")
+            return SKIP
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            return 1
+        print("PASS")
+        return 0
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    return outer(sys.argv[1])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
