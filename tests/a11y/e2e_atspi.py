@@ -99,9 +99,11 @@ def outer(program):
 class Session:
     """An X server, the accessibility bus and a copy of the program."""
 
-    def __init__(self, program):
+    def __init__(self):
         self.tmp = tempfile.mkdtemp(prefix="zuvka-atspi-")
         self.processes = []
+
+    def set_up(self, program):
         bindir = os.path.join(self.tmp, "bin")
         os.mkdir(bindir)
         # The data file lies beside the executable: the program gets its own.
@@ -116,8 +118,28 @@ class Session:
             "XDG_RUNTIME_DIR": runtime,
             "HOME": self.tmp,
         })
-        self.start(["/usr/bin/env", launcher(), "--launch-immediately", "--a11y=1"],
+        self.start([launcher(), "--launch-immediately", "--a11y=1"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not self.a11y_bus_up(timeout=10):
+            raise Skip("at-spi-bus-launcher did not put the accessibility bus on the session")
+
+    @staticmethod
+    def a11y_bus_up(timeout):
+        """Waits until the launcher answers with the accessibility bus's address."""
+        from gi.repository import Gio, GLib
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            try:
+                reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                          "GetAddress", None, GLib.VariantType("(s)"),
+                                          Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
+                if reply.unpack()[0]:
+                    return True
+            except GLib.Error:
+                pass
+            time.sleep(0.05)
+        return False
 
     def start(self, command, **kwargs):
         # A group of its own: the bus launcher's buses and registry end with it.
@@ -353,8 +375,9 @@ def answer(reader, quiz, gas, title):
 
 
 def run(program):
-    session = Session(program)
+    session = Session()
     try:
+        session.set_up(program)
         try:
             reader = Reader()
         except Exception as error:  # the bus did not come up

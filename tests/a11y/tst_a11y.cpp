@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
