@@ -11,9 +11,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
