@@ -16,6 +16,7 @@ ZUVKA_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
     python3 desktop-file-utils appstream dpkg-dev libxcb1-dev
+    dbus at-spi2-core python3-pyatspi
 )
 
 zuvka_install() {
