@@ -180,6 +180,14 @@ Result measure(const std::string& program, const std::vector<Frame>& frames, int
     return r;
 }
 
+void append(Result& into, const Result& run)
+{
+    into.times.resize(run.times.size());
+    for (std::size_t i = 0; i < run.times.size(); ++i)
+        into.times[i].insert(into.times[i].end(), run.times[i].begin(), run.times[i].end());
+    into.peak.insert(into.peak.end(), run.peak.begin(), run.peak.end());
+}
+
 void report(const char* name, const std::vector<Frame>& frames, const Result& r)
 {
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -235,8 +243,12 @@ int main(int argc, char* argv[])
     const std::vector<Frame> zuvka = {{"the splash", 249, 97, 40, 16, 0xC0C0FF},
                                       {"main window", 780, -1, 3, 200, 0xC0C0FF}};
     const std::vector<Frame> minimal = {{"its window", 249, 97, 2, 2, 0xEFEFEF}};
-    const Result z = measure(argv[1], zuvka, runs, c, root, display);
-    const Result m = measure(argv[2], minimal, runs, c, root, display);
+    // The two take turns, so that a change in the machine's load falls on both alike.
+    Result z, m;
+    for (int run = 0; run < runs; ++run) {
+        append(z, measure(argv[1], zuvka, 1, c, root, display));
+        append(m, measure(argv[2], minimal, 1, c, root, display));
+    }
     report("zuvka", zuvka, z);
     report("zuvka_minimal", minimal, m);
     std::printf("(the main window follows the splash after its 500 ms timer)\n");
