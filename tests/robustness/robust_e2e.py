@@ -1,0 +1,596 @@
+#!/usr/bin/env python3
+"""The built program under bad environments, on Xvfb, driven with xdotool.
+
+Usage: robust_e2e.py CASE PATH/TO/zuvka [ROW ...]
+
+  nowrites      a question played and the program quit, with HOME and every
+                XDG directory empty: nothing is left in them afterwards
+  environments  one row per bad environment, each with its own copy of the
+                runtime directory (executable, data, sounds, help)
+  twocopies     two copies started at the same instant, 50 times over
+
+Exit 77 means the tools are missing (CTest reports it as skipped).
+"""
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+MAIN_TITLE = "^ソルメナ$"
+MAIN_WIDTH, MAIN_CLIENT = 780, 457
+QUIZ_TITLE = "^４ヒントクイズ$"
+PRACTICE_TITLE = "^暗記練習$"
+GAS_WINDOW = (782, 479)  # the practice and the quiz, with their frame
+FEEDBACK_TITLES = ("^正解$", "^残念$")
+MISSING_DATA = "読み込みに必要なCSVファイルが見つかりません。"
+
+# Client-area centres, in pixels, of the elements the cases press.
+QUIZ_ANSWER = (88, 404)      # Command1, the first answer button
+PRACTICE_OXYGEN = (68, 116)  # Command12
+PRACTICE_RANDOM = (68, 52)   # Command11
+PRACTICE_ARROW = (336, 120)  # Command2, the first "→"
+
+# Sanitized builds run several times slower: every wait is stretched by this.
+SLOW = float(os.environ.get("ZUVKA_E2E_TIMEOUT_SCALE", "1"))
+
+RUNTIME_FILES = ("zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm")
+XDG_DIRS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+            "XDG_RUNTIME_DIR")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Display:
+    """A private X server on a free display number."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        check(number.strip(), "Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.server.terminate()
+        try:
+            self.server.wait(5)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
+
+
+class Session:
+    """One copy of the runtime directory and a home of empty folders.
+
+    silent: PULSE_SERVER points at a socket that does not exist; otherwise
+    the sound server is looked up the default way. bus: the program gets a
+    private session bus, as on a desktop; otherwise it has none at all.
+    watch: every window title seen while waiting is kept, to tell unexpected
+    windows.
+    """
+
+    def __init__(self, display, program, tmp, silent=True, watch=True, bus=False):
+        self.tmp = tmp
+        self.app = os.path.join(tmp, "app")
+        os.mkdir(self.app)
+        source = os.path.dirname(os.path.abspath(program))
+        self.program = os.path.join(self.app, os.path.basename(program))
+        shutil.copy2(program, self.program)
+        for name in RUNTIME_FILES:
+            if os.path.exists(os.path.join(source, name)):
+                shutil.copy2(os.path.join(source, name), self.app)
+        self.home = os.path.join(tmp, "home")
+        self.dirs = {"HOME": self.home}
+        for var in XDG_DIRS:
+            self.dirs[var] = os.path.join(tmp, var.lower())
+        for path in self.dirs.values():
+            os.mkdir(path, 0o700)
+        self.env = dict(os.environ)
+        self.env.update(self.dirs)
+        self.env.update({"DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"})
+        for var in ("QT_SCALE_FACTOR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "PULSE_SERVER",
+                    "PULSE_COOKIE", "PULSE_RUNTIME_PATH", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(var, None)
+        if silent:
+            self.env["PULSE_SERVER"] = "unix:" + os.path.join(tmp, "no-pulse")
+        self.bus = self.start_bus() if bus and shutil.which("dbus-daemon") else None
+        self.copies = []
+        self.watch = watch
+        self.seen = set()
+
+    def start_bus(self):
+        """A session bus that belongs to the desktop, not to the program: its
+        own files lie outside the program's folders."""
+        desktop = os.path.join(self.tmp, "desktop")
+        os.mkdir(desktop, 0o700)
+        socket = os.path.join(desktop, "bus")
+        env = dict(os.environ, HOME=desktop, XDG_RUNTIME_DIR=desktop)
+        daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=unix:path=" + socket],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        check(os.path.exists(socket), "the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
+        return daemon
+
+    def file(self, name):
+        return os.path.join(self.app, name)
+
+    def start(self):
+        log = open(os.path.join(self.tmp, f"copy{len(self.copies)}.log"), "wb")
+        # A group of its own, so that a copy and anything it started go together.
+        copy = subprocess.Popen([self.program], cwd=self.app, env=self.env, stdout=log,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        log.close()
+        self.copies.append(copy)
+        return copy
+
+    def output(self):
+        text = []
+        for i in range(len(self.copies)):
+            with open(os.path.join(self.tmp, f"copy{i}.log"), "rb") as f:
+                text.append(f.read().decode(errors="replace"))
+        return "\n".join(text)
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                              text=True, timeout=20)
+        return done.stdout.strip()
+
+    def windows(self, name):
+        found = self.xdotool("search", "--onlyvisible", "--name", name)
+        return [w for w in found.split() if w]
+
+    def titles(self):
+        return {self.xdotool("getwindowname", w) for w in self.windows(".")}
+
+    def size(self, window):
+        for line in self.xdotool("getwindowgeometry", window).splitlines():
+            if "Geometry:" in line:
+                w, h = line.split(":")[1].strip().split("x")
+                return int(w), int(h)
+        return None
+
+    def wait_for(self, what, timeout=10.0, poll=0.01):
+        timeout *= SLOW
+        start = time.monotonic()
+        while time.monotonic() - start < timeout:
+            result = what()
+            if result:
+                return result
+            if self.watch:
+                self.seen |= self.titles()
+            time.sleep(poll)
+        return None
+
+    def sized(self, name, size):
+        def match():
+            return [w for w in self.windows(name) if self.size(w) == size]
+        return match
+
+    def main_window(self):
+        return main_windows(self)[0] if main_windows(self) else None
+
+    def focus(self, window):
+        # No window manager: give the window the focus as a click would.
+        self.xdotool("mousemove", "--window", window, "20", "20")
+        self.xdotool("windowfocus", "--sync", window)
+
+    def keys(self, window, *keys):
+        self.focus(window)
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def click(self, window, point, client_height=None, settle=0.15):
+        """A click at a point of the client area, below the menu bar if any."""
+        x, y = point
+        if client_height is not None:
+            y += self.size(window)[1] - client_height
+        self.xdotool("mousemove", "--window", window, str(x), str(y))
+        self.xdotool("click", "1")
+        time.sleep(settle)
+
+    def started(self):
+        copy = self.start()
+        main = self.wait_for(self.main_window, timeout=20)
+        check(main, "the main window did not appear\n" + self.output())
+        return copy, main
+
+    def open_gas_window(self, main, title, keys):
+        """Returns the window and the time from the key that opens it to its
+        being mapped, in ms."""
+        self.keys(main, *keys[:-1])
+        watching, self.watch = self.watch, False
+        try:
+            begin = time.monotonic()
+            self.xdotool("key", "--clearmodifiers", keys[-1])
+            found = self.wait_for(self.sized(title, GAS_WINDOW), timeout=15, poll=0.005)
+            opened = (time.monotonic() - begin) * 1000
+        finally:
+            self.watch = watching
+        check(found, f"{title.strip('^$')} did not open")
+        return found[0], opened
+
+    def quit(self, copy, main):
+        """File menu, 終了, はい: the program ends with code 0."""
+        self.keys(main, "alt+f", "x")
+        box = self.wait_for(lambda: self.windows("^終了$"), timeout=10)
+        check(box, "Alt+F, X showed no question titled 終了")
+        self.keys(box[0], "Return")  # はい is the default button
+        try:
+            code = copy.wait(20 * SLOW)
+        except subprocess.TimeoutExpired:
+            raise Failure("はい did not end the program")
+        check(code == 0, f"the program ended with {code}\n" + self.output())
+
+    def close(self):
+        for copy in self.copies:
+            try:
+                os.killpg(copy.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            copy.wait()
+        if self.bus:
+            self.bus.kill()
+            self.bus.wait()
+
+    def written(self, allow_sound_dir=False):
+        """Everything left in HOME and the XDG directories, as relative paths."""
+        left = []
+        for var, path in self.dirs.items():
+            for root, dirs, files in os.walk(path):
+                for name in dirs + files:
+                    rel = os.path.relpath(os.path.join(root, name), self.tmp)
+                    left.append(rel)
+        if allow_sound_dir:
+            # The sound library makes its own runtime folder when it looks for
+            # a server that is not there; on a desktop it exists already.
+            pulse = os.path.join(self.dirs["XDG_RUNTIME_DIR"], "pulse")
+            if os.path.isdir(pulse) and not os.listdir(pulse):
+                left.remove(os.path.relpath(pulse, self.tmp))
+        return left
+
+    def lock_file(self):
+        return os.path.join(self.dirs["XDG_RUNTIME_DIR"], "zuvka.lock")
+
+
+def main_windows(s):
+    """Mapped main windows: 780 wide, the 457-pixel client plus a menu bar."""
+    found = []
+    for w in s.windows(MAIN_TITLE):
+        size = s.size(w)
+        if size and size[0] == MAIN_WIDTH and MAIN_CLIENT + 10 <= size[1] <= MAIN_CLIENT + 40:
+            found.append(w)
+    return found
+
+
+def feedback_shown(s):
+    for title in FEEDBACK_TITLES:
+        found = s.windows(title)
+        if found:
+            return title.strip("^$"), found[0]
+    return None
+
+
+def answer_once(s, quiz):
+    """Start, first hint, the first answer button: a feedback window comes and
+    goes on its timer. Returns its title and how long it was up, in ms, from
+    the click to its going."""
+    s.keys(quiz, "space")  # スタート has the focus as the quiz opens
+    s.keys(quiz, "space")  # then 第１ヒント, at the same place
+    watching, s.watch = s.watch, False  # poll fast while the window is up
+    try:
+        clicked = time.monotonic()
+        s.click(quiz, QUIZ_ANSWER, settle=0)
+        shown = s.wait_for(lambda: feedback_shown(s), timeout=10, poll=0.005)
+        check(shown, "no feedback window after an answer")
+        gone = s.wait_for(lambda: not s.windows("^" + shown[0] + "$"), timeout=10, poll=0.005)
+        check(gone, f"the {shown[0]} window stays")
+        return shown[0], (time.monotonic() - clicked) * 1000
+    finally:
+        s.watch = watching
+
+
+def practise(s, practice):
+    for point in (PRACTICE_OXYGEN, PRACTICE_ARROW, PRACTICE_RANDOM, PRACTICE_ARROW):
+        s.click(practice, point)
+    s.keys(practice, "Escape")
+    check(s.wait_for(lambda: not s.windows(PRACTICE_TITLE), timeout=10),
+          "Esc did not close the practice")
+
+
+def unexpected_windows(s, allowed):
+    """Titles seen that belong to none of the windows this row expects."""
+    known = {"ソルメナ", "４ヒントクイズ", "暗記練習", "正解", "残念", "終了", ""} | set(allowed)
+    return sorted(t for t in s.seen if t not in known)
+
+
+# --- nowrites --------------------------------------------------------------
+
+def case_nowrites(display, program, tmp):
+    # As on a desktop: the sound server looked up as usual, a session bus.
+    s = Session(display, program, tmp, silent=False, bus=True)
+    try:
+        copy, main = s.started()
+        check(os.path.exists(s.lock_file()), "no lock file while the program runs")
+        quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+        title, ms = answer_once(s, quiz)
+        print(f"played a question: {title} for {ms:.0f} ms")
+        s.keys(quiz, "Escape")
+        check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
+        s.quit(copy, main)
+        check(not os.path.exists(s.lock_file()), "the lock file was left behind")
+        left = s.written(allow_sound_dir=True)
+        check(not left, "written: " + ", ".join(left))
+        sound_dir = os.path.isdir(os.path.join(s.dirs["XDG_RUNTIME_DIR"], "pulse"))
+        print("nothing written" + (" (the sound library's empty runtime folder 'pulse'"
+                                   " aside)" if sound_dir else ""))
+    finally:
+        s.close()
+
+
+# --- environments ----------------------------------------------------------
+
+def row_nosound(s):
+    copy, main = s.started()
+    quiz, ms = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    print(f"  quiz opened in {ms:.0f} ms")
+    title, up = answer_once(s, quiz)
+    print(f"  {title} up for {up:.0f} ms with the sound box checked and no sound server")
+    check(up < 2500, f"{title} stayed {up:.0f} ms")
+    s.keys(quiz, "Escape")
+    check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
+    check(not unexpected_windows(s, ()), f"unexpected windows: {unexpected_windows(s, ())}")
+    s.quit(copy, main)
+
+
+def row_nohelp(s):
+    if os.path.exists(s.file("zuvka.chm")):
+        os.remove(s.file("zuvka.chm"))
+    copy, main = s.started()
+    s.keys(main, "alt+h", "h")
+    box = s.wait_for(lambda: s.windows("^ソルメナ ヘルプ$"), timeout=10)
+    check(box, "the help menu with no help file showed no message")
+    s.keys(box[0], "Return")
+    check(s.wait_for(lambda: not s.windows("^ソルメナ ヘルプ$"), timeout=10),
+          "the message did not close")
+    check(copy.poll() is None, "the program ended")
+    # The program goes on: the About window opens and closes.
+    s.keys(main, "alt+h", "a")
+    about = s.wait_for(lambda: s.windows("^バージョン情報$"), timeout=10)
+    check(about, "the About window did not open after the message")
+    s.keys(about[0], "Return")
+    check(s.wait_for(lambda: not s.windows("^バージョン情報$"), timeout=10),
+          "the About window did not close")
+    s.quit(copy, main)
+
+
+def play_both(s):
+    """The quiz and the practice open and take their clicks; nothing else."""
+    copy, main = s.started()
+    quiz, quiz_ms = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    print(f"  quiz opened in {quiz_ms:.0f} ms")
+    title, _ = answer_once(s, quiz)
+    s.keys(quiz, "Escape")
+    check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
+    # The focus is back on the quiz button; Shift+Tab reaches the practice.
+    practice, practice_ms = s.open_gas_window(main, PRACTICE_TITLE, ("shift+Tab", "Return"))
+    print(f"  practice opened in {practice_ms:.0f} ms")
+    practise(s, practice)
+    check(not unexpected_windows(s, ()), f"unexpected windows: {unexpected_windows(s, ())}")
+    check(copy.poll() is None, "the program ended")
+    s.quit(copy, main)
+    return quiz_ms, practice_ms
+
+
+def row_emptydata(s):
+    open(s.file("zuvkadata.csv"), "wb").close()
+    play_both(s)
+
+
+def row_binarydata(s):
+    noise = random.Random(20091103)
+    with open(s.file("zuvkadata.csv"), "wb") as f:
+        f.write(noise.randbytes(256 * 1024))
+    play_both(s)
+
+
+HUGE = 100 * 1024 * 1024
+baseline = {}
+
+
+def row_hugerecords(s):
+    """The real file, then record after record up to 100 MB."""
+    with open(s.file("zuvkadata.csv"), "rb") as f:
+        real = f.read()
+    record = real.splitlines(keepends=True)[1]
+    with open(s.file("zuvkadata.csv"), "wb") as f:
+        f.write(real)
+        f.write(record * ((HUGE - len(real)) // len(record)))
+    timed_huge(s)
+
+
+def row_hugefield(s):
+    """100 MB without a comma or a line end: one endless field."""
+    chunk = ("あ" * 4096).encode("cp932")
+    with open(s.file("zuvkadata.csv"), "wb") as f:
+        for _ in range(HUGE // len(chunk)):
+            f.write(chunk)
+    timed_huge(s)
+
+
+def timed_huge(s):
+    quiz_ms, practice_ms = play_both(s)
+    small = baseline.get("quiz")
+    if small is not None:
+        print(f"  a small file's quiz opened in {small:.0f} ms")
+    # A hang bound, not a speed goal: the figures above are the measurement.
+    check(max(quiz_ms, practice_ms) < 10000 * SLOW, "a window took too long to open")
+
+
+def row_smalldata(s):
+    baseline["quiz"], baseline["practice"] = play_both(s)
+
+
+def row_missingdata(s):
+    os.remove(s.file("zuvkadata.csv"))
+    for what, keys in (("quiz", ("Tab", "Return")), ("practice", ("Return",))):
+        copy, main = s.started()
+        s.keys(main, *keys)
+        box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=10)
+        check(box, f"opening the {what} showed no message titled zuvka")
+        check(not s.windows(QUIZ_TITLE) and not s.windows(PRACTICE_TITLE),
+              f"the {what} window was shown")
+        s.keys(box[0], "Return")
+        try:
+            code = copy.wait(15 * SLOW)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program went on after the message ({what})")
+        check(code == 0, f"the program ended with {code}\n" + s.output())
+        check(not s.windows("."), "windows are left after the end")
+        print(f"  {what}: message titled zuvka, then the end (code 0)")
+
+
+ROWS = {
+    "smalldata": row_smalldata,
+    "nosound": row_nosound,
+    "nohelp": row_nohelp,
+    "emptydata": row_emptydata,
+    "binarydata": row_binarydata,
+    "hugerecords": row_hugerecords,
+    "hugefield": row_hugefield,
+    "missingdata": row_missingdata,
+}
+
+
+def case_environments(display, program, tmp, rows=None):
+    failed = []
+    for name in rows or ROWS:
+        row_tmp = os.path.join(tmp, name)
+        os.mkdir(row_tmp)
+        s = Session(display, program, row_tmp)
+        begin = time.monotonic()
+        try:
+            ROWS[name](s)
+            left = s.written()
+            check(not left, "written: " + ", ".join(left))
+            print(f"PASS {name} ({time.monotonic() - begin:.1f} s)")
+        except Failure as failure:
+            print(f"FAIL {name}: {failure}")
+            failed.append(name)
+        finally:
+            s.close()
+            shutil.rmtree(os.path.join(s.app), ignore_errors=True)  # 100 MB files
+    check(not failed, "rows failed: " + ", ".join(failed))
+
+
+# --- twocopies -------------------------------------------------------------
+
+ROUNDS = 50
+
+
+def case_twocopies(display, program, tmp):
+    begin = time.monotonic()
+    for round_ in range(1, ROUNDS + 1):
+        round_tmp = os.path.join(tmp, f"round{round_}")
+        os.mkdir(round_tmp)
+        s = Session(display, program, round_tmp, watch=False)
+        try:
+            one_round(s, round_)
+        finally:
+            s.close()
+    seconds = time.monotonic() - begin
+    print(f"{ROUNDS} rounds in {seconds:.1f} s ({seconds / ROUNDS:.2f} s each)")
+
+
+def one_round(s, round_):
+    # Both from the same instant: the second is started before the first has
+    # even been scheduled to run.
+    copies = [s.start(), s.start()]
+    mains_seen = set()
+    boxes_seen = set()
+
+    def settled():
+        mains = main_windows(s)
+        boxes = s.windows("^zuvka$")
+        mains_seen.update(mains)
+        boxes_seen.update(boxes)
+        return (mains, boxes) if mains and boxes else None
+
+    state = s.wait_for(settled, timeout=30, poll=0.005)
+    check(state, f"round {round_}: no main window and message (seen {len(mains_seen)} main"
+                 f" windows, {len(boxes_seen)} messages)\n" + s.output())
+    # A moment more, to catch a second main window coming late.
+    s.wait_for(lambda: settled() and False, timeout=0.3, poll=0.01)
+    check(len(mains_seen) == 1, f"round {round_}: {len(mains_seen)} main windows")
+    check(len(boxes_seen) == 1, f"round {round_}: {len(boxes_seen)} messages")
+    s.keys(state[1][0], "Return")
+    ended = s.wait_for(lambda: [c for c in copies if c.poll() is not None], timeout=15)
+    check(ended and len(ended) == 1, f"round {round_}: OK did not end exactly one copy")
+    check(ended[0].returncode == 0, f"round {round_}: the refused copy ended with "
+                                    f"{ended[0].returncode}\n" + s.output())
+    check(main_windows(s) == list(mains_seen), f"round {round_}: the main window went away")
+
+
+CASES = {
+    "nowrites": case_nowrites,
+    "environments": case_environments,
+    "twocopies": case_twocopies,
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in CASES:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} is not installed")
+            return SKIP
+    tmp = tempfile.mkdtemp(prefix="zuvka-robust-")
+    display = Display()
+    try:
+        if sys.argv[1] == "environments":
+            case_environments(display, sys.argv[2], tmp, sys.argv[3:])
+        else:
+            CASES[sys.argv[1]](display, sys.argv[2], tmp)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        display.close()
+        shutil.rmtree(tmp, ignore_errors=True)
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
