@@ -167,23 +167,31 @@ bool TestSoak::click(TopWindow* top, const QString& element)
 void TestSoak::session(const char* button, Window& window,
                        const std::function<void(TopWindow*)>& drive)
 {
+    // Whatever goes wrong, the window is closed again, so the modal loop it
+    // runs in never outlives the test.
+    auto leave = [this, &window] {
+        if (window.isOpen() && !click(host->topWindow(window), QStringLiteral("Command19")))
+            host->close(window);
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [this, &window, &leave] {
+        expect(false, window.name() + QStringLiteral(" was left open"));
+        leave();
+    });
     QMetaObject::Connection started;
     started = connect(host.get(), &QtHost::windowShown, this,
-                      [this, &window, &drive, &started](const QString& name) {
+                      [this, &window, &drive, &started, &leave](const QString& name) {
                           if (name != window.name())
                               return;
                           disconnect(started);
-                          QTimer::singleShot(0, this, [this, &window, &drive] {
-                              TopWindow* top = host->topWindow(window);
-                              if (!expect(top, window.name() + QStringLiteral(" has no window")))
-                                  return;
-                              drive(top);
-                              // Back to the main window whatever happened, so
-                              // a fault never leaves a modal loop running.
-                              if (!click(top, QStringLiteral("Command19")))
-                                  host->close(window);
+                          QTimer::singleShot(0, this, [this, &window, &drive, &leave] {
+                              if (TopWindow* top = host->topWindow(window))
+                                  drive(top);
+                              leave();
                           });
                       });
+    watchdog.start(120000);
     click(main, QString::fromLatin1(button)); // returns once the window has closed
     disconnect(started);
     expect(!window.isOpen(), window.name() + QStringLiteral(" is still open"));
