@@ -1,7 +1,9 @@
 #include "application.h"
 
 #include "look.h"
+#include "windowview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,6 +21,8 @@ void setUpApplication(QApplication& app)
     if (translator->load(QStringLiteral("qtbase_ja"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    // Painted labels reach screen readers as static texts of their window or frame.
+    QAccessible::installFactory(&accessibleSurface);
     // The program ends when its handlers say so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -71,8 +71,11 @@ private:
 };
 
 // A frame with its caption in its top edge. What it holds is painted by the
-// view through `paintContents`.
+// view through `paintContents`. A QObject of its own class, so that the view's
+// accessible interface can tell it.
 class FrameWidget final : public QGroupBox {
+    Q_OBJECT
+
 public:
     FrameWidget(const Style& style, QWidget* parent);
     std::function<void(QPainter&)> paintContents;

@@ -3,6 +3,7 @@
 #include "icon.h"
 
 #include <qdrawutil.h>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -127,13 +128,8 @@ void paintRoundedRectangle(QPainter& painter, const ElementDef& def, const QPale
     painter.restore();
 }
 
-void paintLabel(QPainter& painter, const ElementDef& def, const QString& text,
-                const QPalette& palette)
+int labelFlags(const Style& s)
 {
-    const Style& s = *def.style;
-    painter.save();
-    painter.setFont(elementFont(s));
-    painter.setPen(colourOr(s.fore, palette.color(QPalette::ButtonText)));
     Qt::Alignment align = Qt::AlignTop;
     switch (s.align) {
     case Align::Left:
@@ -147,11 +143,29 @@ void paintLabel(QPainter& painter, const ElementDef& def, const QString& text,
         break;
     }
     // One line, never clipped: a label sized to its text grows with the font.
-    painter.drawText(pxRect(def), int(align | Qt::TextSingleLine | Qt::TextDontClip), text);
+    return int(align | Qt::TextSingleLine | Qt::TextDontClip);
+}
+
+void paintLabel(QPainter& painter, const ElementDef& def, const QString& text,
+                const QPalette& palette)
+{
+    const Style& s = *def.style;
+    painter.save();
+    painter.setFont(elementFont(s));
+    painter.setPen(colourOr(s.fore, palette.color(QPalette::ButtonText)));
+    painter.drawText(pxRect(def), labelFlags(s), text);
     painter.restore();
 }
 
 } // namespace
+
+QRect labelRect(const ElementDef& def, const QString& text)
+{
+    if (!def.style->autoSize)
+        return pxRect(def);
+    const QFontMetrics metrics(elementFont(*def.style));
+    return metrics.boundingRect(pxRect(def), labelFlags(*def.style), text);
+}
 
 void paintElement(QPainter& painter, const ElementDef& def, const QString& text,
                   const QPalette& palette)

@@ -34,6 +34,10 @@ QColor colourOr(const Colour& colour, const QColor& system);
 int borderWidth(Border border);
 void paintBorder(QPainter& painter, const QRect& rect, Border border, const QPalette& palette);
 
+// Where a label's text lies: its box, or for a label sized to its text the
+// extent of the text as painted.
+QRect labelRect(const ElementDef& def, const QString& text);
+
 // Paints one label, line, rectangle, rounded rectangle or image.
 void paintElement(QPainter& painter, const ElementDef& def, const QString& text,
                   const QPalette& palette);

@@ -5,16 +5,21 @@
 #include "look.h"
 #include "window.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace zuvka {
 namespace {
@@ -289,6 +294,35 @@ void WindowView::paintSurface(QPainter& painter, const char* container) const
     }
 }
 
+std::vector<WindowView::ShownLabel> WindowView::shownLabels(const QWidget* container) const
+{
+    std::vector<ShownLabel> labels;
+    if (detached_ || !window_->isOpen() || (container != this && !container->isVisibleTo(this)))
+        return labels;
+    const QByteArray frame = container == this ? QByteArray() : elementOf(container).toUtf8();
+    for (const Element& e : window_->model().elements()) {
+        if (e.visible && e.def->kind == Kind::Label &&
+            inContainer(*e.def, container == this ? nullptr : frame.constData()))
+            labels.push_back({e.name, e.text, labelRect(*e.def, e.text), 0});
+    }
+    // Row by row, each row left to right, so that a row of the reference
+    // table reads as one (gas name, formula letters, subscript, colour, ...):
+    // labels whose heights overlap share a row, as subscripts and two-line
+    // cells start lower or higher than the row's name.
+    std::ranges::stable_sort(labels, {}, [](const ShownLabel& l) { return l.rect.top(); });
+    int bottom = INT_MIN;
+    int top = 0;
+    for (ShownLabel& l : labels) {
+        if (l.rect.top() > bottom)
+            top = l.rect.top();
+        bottom = std::max(bottom, l.rect.bottom());
+        l.row = top;
+    }
+    std::ranges::stable_sort(labels, {},
+                             [](const ShownLabel& l) { return std::pair(l.row, l.rect.left()); });
+    return labels;
+}
+
 void WindowView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -300,6 +334,144 @@ void WindowView::resizeEvent(QResizeEvent* /*event*/)
     // The status bar keeps to the bottom edge at full width; nothing else moves.
     if (statusBar_)
         statusBar_->setGeometry(0, height() - statusHeight_, width(), statusHeight_);
+}
+
+namespace {
+
+WindowView* viewOf(QWidget* container)
+{
+    for (QWidget* w = container; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* view = qobject_cast<WindowView*>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+// A painted label as a screen reader finds it: read-only static text, looked
+// up afresh at every question, so that it follows the model.
+class LabelAccessible final : public QAccessibleInterface {
+public:
+    LabelAccessible(QWidget* container, QString name)
+        : container_(container), name_(std::move(name))
+    {
+    }
+
+    bool isValid() const override { return current().has_value(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return container_ ? container_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(container_.data());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        const auto label = current();
+        return label && t == QAccessible::Name ? label->text : QString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QRect rect() const override
+    {
+        const auto label = current();
+        return label ? QRect(container_->mapToGlobal(label->rect.topLeft()), label->rect.size())
+                     : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !container_ || !container_->isVisible() || !current();
+        return s;
+    }
+
+private:
+    std::optional<WindowView::ShownLabel> current() const
+    {
+        if (const WindowView* view = viewOf(container_)) {
+            for (WindowView::ShownLabel& label : view->shownLabels(container_)) {
+                if (label.name == name_)
+                    return std::move(label);
+            }
+        }
+        return std::nullopt;
+    }
+
+    QPointer<QWidget> container_;
+    QString name_;
+};
+
+// The client area or a frame: its widgets, then its shown labels. The cache
+// owns the labels' interfaces; they go with this one.
+class SurfaceAccessible final : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    ~SurfaceAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(labels_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(shown().size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        const QStringList names = shown();
+        if (index < widgets || index - widgets >= names.size())
+            return QAccessibleWidget::child(index);
+        QAccessible::Id& id = labels_[names[index - widgets]];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new LabelAccessible(widget(), names[index - widgets]));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child || child->object())
+            return QAccessibleWidget::indexOfChild(child);
+        const QStringList names = shown();
+        for (int i = 0; i < names.size(); ++i) {
+            const QAccessible::Id id = labels_.value(names[i]);
+            if (id && QAccessible::accessibleInterface(id) == child)
+                return QAccessibleWidget::childCount() + i;
+        }
+        return -1;
+    }
+
+private:
+    QStringList shown() const
+    {
+        QStringList names;
+        if (const WindowView* view = viewOf(widget())) {
+            for (const WindowView::ShownLabel& label : view->shownLabels(widget()))
+                names << label.name;
+        }
+        return names;
+    }
+
+    mutable QHash<QString, QAccessible::Id> labels_;
+};
+
+} // namespace
+
+QAccessibleInterface* accessibleSurface(const QString& /*className*/, QObject* object)
+{
+    // Cast by the meta-object: a widget still being built or torn down is not
+    // yet (or no longer) a view or a frame, and gets Qt's own interface.
+    if (auto* view = qobject_cast<WindowView*>(object))
+        return new SurfaceAccessible(view, QAccessible::Client);
+    if (auto* frame = qobject_cast<FrameWidget*>(object))
+        return new SurfaceAccessible(frame, QAccessible::Grouping);
+    return nullptr;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
+class QAccessibleInterface;
 class QMenuBar;
 
 namespace zuvka {
@@ -24,8 +27,11 @@ public:
 
 // The client area of one open window: its controls as widgets at their
 // places, stacked as the layout says, and its labels, lines, shapes and
-// images painted beneath them.
+// images painted beneath them. A QObject of its own class, so that its
+// accessible interface can tell it.
 class WindowView final : public QWidget {
+    Q_OBJECT
+
 public:
     WindowView(Window& window, ViewActions& actions, QWidget* parent);
 
@@ -48,6 +54,18 @@ public:
     // Forgets the model: the window has closed.
     void detach() { detached_ = true; }
 
+    // A label painted on this view or on one of its frames, its rectangle in
+    // that container's coordinates.
+    struct ShownLabel {
+        QString name;
+        QString text;
+        QRect rect;
+        int row; // top of the row it is read in
+    };
+    // The shown labels of `container` (this view or one of its frames), in
+    // the order a screen reader reads them.
+    std::vector<ShownLabel> shownLabels(const QWidget* container) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +85,11 @@ private:
     quint64 revision_ = ~quint64(0);
     bool detached_ = false;
 };
+
+// The accessible interface of a view and of its frames, which lists the
+// shown labels as static texts after the widgets; for
+// QAccessible::installFactory.
+QAccessibleInterface* accessibleSurface(const QString& className, QObject* object);
 
 // A top-level window: the caption bar and frame of its kind, its menu bar
 // above the client area, and the keys that belong to the whole window.

@@ -5,7 +5,8 @@ Usage: e2e_atspi.py PATH/TO/zuvka
 
 Runs a copy of the program beside a data file whose headings and values are
 marker strings found nowhere else, on its own X server, D-Bus session and
-accessibility bus. Through AT-SPI alone it opens the quiz, starts a question,
+accessibility bus. Through AT-SPI alone it reads the main window's painted
+reference table (labels, row by row, at their places), opens the quiz, starts a question,
 takes hints and answers, and checks at every step that the accessible tree
 holds no heading, value or answer that the learner cannot see, that every
 shown control has a name, and that the feedback windows appear as 正解 and
@@ -348,6 +349,25 @@ def check_exposed(reader, quiz, where, expected, buttons_allowed):
     return nodes
 
 
+def check_table(reader, main):
+    """The painted reference table is read as labels, row by row, where it is painted."""
+    labels = [n for n in reader.nodes(main) if n["role"] == "label" and n["showing"]]
+    names = [n["name"] for n in labels]
+    for text in ("酸　　素", "水　　素", "塩　　素", "無色", "刺激臭", "黄緑色"):
+        check(text in names, f"the main window's table has no label {text!r}: {names}")
+    check(names.index("酸　　素") < names.index("無色") < names.index("水　　素") <
+          names.index("刺激臭") < names.index("塩　　素") < names.index("黄緑色"),
+          f"the table is not read row by row: {names}")
+    # 刺激臭 of ammonia lies at 3840, 3120 twips in the frame.
+    smell = labels[names.index("刺激臭")]["node"]
+    at = smell.queryComponent().getExtents(reader.pyatspi.DESKTOP_COORDS)
+    frame = smell.parent.queryComponent().getExtents(reader.pyatspi.DESKTOP_COORDS)
+    check((at.x - frame.x, at.y - frame.y) == (256, 208) and at.width > 0 and at.height > 0,
+          f"刺激臭 is read at {at.x - frame.x},{at.y - frame.y} {at.width}x{at.height} "
+          f"in the frame")
+    print(f"main window: {len(labels)} labels, the table read row by row")
+
+
 def panel(row, p):
     # Panel p shows column p + 1.
     return [heading(p + 1), value(row, p + 1)]
@@ -394,6 +414,7 @@ def run(program):
         check(main, "no main window with a button ４ヒントクイズ")
         main = reader.window("ソルメナ")
         check_names(reader.nodes(main), "main window")
+        check_table(reader, main)
 
         reader.press(main, "４ヒントクイズ")
         quiz = reader.wait_for(lambda: reader.window("４ヒントクイズ"), timeout=10)

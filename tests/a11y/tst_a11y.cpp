@@ -1,8 +1,10 @@
 // What assistive technology finds in the program's windows, read through
 // QAccessible as a screen reader's bridge reads it: every control that is
-// shown has a name, the feedback windows say 正解 or 残念, and nothing the
-// learner cannot see (the quiz's answer, covered values and headings,
-// hidden banners and buttons) is there to be read.
+// shown has a name, the feedback windows say 正解 or 残念, the painted labels
+// (the reference table, About, the splash) are static texts at their places
+// and in reading order, and nothing the learner cannot see (the quiz's
+// answer, covered values and headings, hidden banners and buttons) is there
+// to be read.
 
 #include "fixtures.h"
 #include "program.h"
@@ -194,6 +196,53 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// The painted labels of a container as its accessible interface lists them:
+// the children after its widgets that stand for no object.
+std::vector<QAccessibleInterface*> labelsOf(QWidget* container)
+{
+    std::vector<QAccessibleInterface*> labels;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(container);
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child && !child->object())
+            labels.push_back(child);
+    }
+    return labels;
+}
+
+QStringList textsOf(const std::vector<QAccessibleInterface*>& labels)
+{
+    QStringList texts;
+    for (QAccessibleInterface* label : labels)
+        texts << label->text(QAccessible::Name);
+    return texts;
+}
+
+// Twips of the layouts to pixels at scale 1; every place checked is a
+// multiple of 15.
+QPoint pixels(int left, int top)
+{
+    return {left / 15, top / 15};
+}
+
+QRect pixels(QRect twips)
+{
+    return {pixels(twips.left(), twips.top()), QSize(twips.width() / 15, twips.height() / 15)};
+}
+
+// The extent of the dark pixels (text, black or dark blue) inside `area`.
+QRect inkIn(const QImage& image, QRect area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 160)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 // Runs one step of a scenario and ends the test at its first failure, so
@@ -221,6 +270,12 @@ private slots:
     void quizExposesOnlyWhatIsShown_data();
     void quizExposesOnlyWhatIsShown();
     void practiceExposesOnlyUncoveredValues();
+    void tableLabelsLieInTheirCells_data();
+    void tableLabelsLieInTheirCells();
+    void tableReadsRowByRow();
+    void windowLabelsAreRead_data();
+    void windowLabelsAreRead();
+    void hiddenLabelsAndFramesAreNotRead();
 
 private:
     TopWindow* open(Window& w);
@@ -565,6 +620,198 @@ void TestAccessibility::practiceExposesOnlyUncoveredValues()
     STEP(press(top, "Command2"));
     expected << value(6, 2);
     STEP(check("item 2 uncovered"));
+}
+
+void TestAccessibility::tableLabelsLieInTheirCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("place"); // twips in the frame
+    QTest::addColumn<QRect>("cell");   // between its grid lines, twips in the frame
+    QTest::addColumn<QRect>("alone");  // the part of the cell with no other text
+    QTest::addColumn<bool>("sized");   // as large as its text, not a box of its own
+    auto cell = [](int left, int top, int right, int bottom) {
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    QTest::addRow("heading 化学式")
+        << "化学式" << QPoint(1680, 720) << cell(1560, 480, 2640, 1080) << QRect() << false;
+    QTest::addRow("酸素") << "酸　　素" << QPoint(480, 1320) << cell(240, 1080, 1560, 1680)
+                          << QRect() << true;
+    // A formula's letters and its subscript share a cell.
+    QTest::addRow("Ｏ of O2") << "Ｏ" << QPoint(1920, 1320) << cell(1560, 1080, 2640, 1680)
+                              << cell(1560, 1080, 2145, 1680) << true;
+    QTest::addRow("2 of O2") << "2" << QPoint(2160, 1400) << cell(1560, 1080, 2640, 1680)
+                             << cell(2160, 1080, 2640, 1680) << true;
+    QTest::addRow("無色 of O2") << "無色" << QPoint(2880, 1320) << cell(2640, 1080, 3600, 1680)
+                                << QRect() << true;
+    QTest::addRow("とても軽い of H2")
+        << "とても軽い" << QPoint(4800, 1920) << cell(4560, 1680, 6000, 2280) << QRect() << true;
+    QTest::addRow("刺激臭 of NH3")
+        << "刺激臭" << QPoint(3840, 3120) << cell(3600, 2880, 4560, 3480) << QRect() << true;
+    // The second line of a two-line cell.
+    QTest::addRow("よく溶ける of NH3")
+        << "よく溶ける" << QPoint(6120, 3240) << cell(6000, 2880, 7080, 3480)
+        << cell(6000, 3240, 7080, 3480) << true;
+    QTest::addRow("黄緑色 of Cl2")
+        << "黄緑色" << QPoint(2760, 4320) << cell(2640, 4080, 3600, 4680) << QRect() << true;
+    QTest::addRow("下方置換 of Cl2")
+        << "下方置換" << QPoint(7200, 4320) << cell(7080, 4080, 8160, 4680) << QRect() << true;
+}
+
+void TestAccessibility::tableLabelsLieInTheirCells()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, place);
+    QFETCH(QRect, cell);
+    QFETCH(QRect, alone);
+    QFETCH(bool, sized);
+    TopWindow* top = open(program->mainWindow());
+    QVERIFY(top);
+    QWidget* frame = top->view()->widget("Frame1");
+    QVERIFY(frame);
+    // The frame lies at 120, 240 in the client area.
+    const QPoint origin = top->view()->mapToGlobal(pixels(120, 240));
+    QCOMPARE(frame->mapToGlobal(QPoint(0, 0)), origin);
+
+    QAccessibleInterface* label = nullptr;
+    for (QAccessibleInterface* l : labelsOf(frame)) {
+        if (l->text(QAccessible::Name) == text &&
+            l->rect().topLeft() == origin + pixels(place.x(), place.y()))
+            label = l;
+    }
+    QVERIFY2(label, qPrintable(text + " is not read at its place"));
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QVERIFY(label->state().readOnly);
+    QVERIFY(!label->state().invisible);
+    QCOMPARE(label->parent(), QAccessible::queryAccessibleInterface(frame));
+    QCOMPARE(label->parent()->child(label->parent()->indexOfChild(label)), label);
+
+    // Where it is read is where it is painted: around the ink of its text,
+    // inside its cell.
+    const QRect rect = label->rect().translated(-origin);
+    const QRect inside = pixels(cell).adjusted(2, 2, -2, -2);
+    QVERIFY2(inside.contains(rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(rect.x())
+                                                   .arg(rect.y())
+                                                   .arg(rect.width())
+                                                   .arg(rect.height())));
+    const QRect ink =
+        inkIn(frame->grab().toImage(), alone.isNull() ? inside : pixels(alone).intersected(inside));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(rect.contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
+                                                .arg(ink.x())
+                                                .arg(ink.y())
+                                                .arg(ink.width())
+                                                .arg(ink.height())));
+    if (sized) {
+        QVERIFY2(rect.width() <= ink.width() + 4,
+                 qPrintable(QString::number(rect.width() - ink.width())));
+        QVERIFY2(rect.height() <= ink.height() + 8,
+                 qPrintable(QString::number(rect.height() - ink.height())));
+    }
+    // A screen reader's pointer review finds it there.
+    QCOMPARE(label->parent()->childAt(label->rect().center().x(), label->rect().center().y()),
+             label);
+}
+
+void TestAccessibility::tableReadsRowByRow()
+{
+    TopWindow* top = open(program->mainWindow());
+    QVERIFY(top);
+    // Each row left to right, a two-line cell top line first; a subscript
+    // after its letters.
+    const QList<QStringList> rows = {
+        {"化学式", "色", "におい", "空気と比べた時", "水に対する", "溶け方", "集め方",
+         "その他の性質"},
+        {"酸　　素", "Ｏ", "2", "無色", "なし", "少し重い", "ほとんど", "溶けない", "水上置換"},
+        {"水　　素", "Ｈ", "2", "無色", "なし", "とても軽い", "ほとんど", "溶けない", "水上置換"},
+        {"二酸化炭素", "ＣＯ", "2", "無色", "なし", "重い", "少し溶ける", "水上置換", "下方置換"},
+        {"アンモニア", "ＮＨ", "3", "無色", "刺激臭", "軽い", "とても", "よく溶ける", "上方置換"},
+        {"窒　　素", "Ｎ", "2", "無色", "なし", "少し軽い", "ほとんど", "溶けない", "水上置換"},
+        {"塩　　素", "Ｃｌ", "2", "黄緑色", "刺激臭", "重い", "少し溶ける", "下方置換"},
+    };
+    QStringList expected;
+    for (const QStringList& row : rows)
+        expected << row;
+    QCOMPARE(textsOf(labelsOf(top->view()->widget("Frame1"))), expected);
+    // The frame's widgets come first; the client area paints no label itself.
+    QAccessibleInterface* frame =
+        QAccessible::queryAccessibleInterface(top->view()->widget("Frame1"));
+    QVERIFY(frame->child(0)->object());
+    QCOMPARE(frame->role(), QAccessible::Grouping);
+    QCOMPARE(frame->text(QAccessible::Name), "ソルメナ");
+    QVERIFY(labelsOf(top->view()).empty());
+}
+
+void TestAccessibility::windowLabelsAreRead_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<QRect>>("boxes"); // twips in the client area
+    QTest::addRow("About") << "ver"
+                           << QStringList{"ソルメナ", "Ver.1.20", "気体の性質をたのしく覚えよう。"}
+                           << QList<QRect>{{1080, 480, 2310, 300},
+                                           {1080, 840, 2280, 300},
+                                           {240, 1440, 3330, 300}};
+    QTest::addRow("splash") << "opening" << QStringList{"ソルメナ", "Ver.1.20"}
+                            << QList<QRect>{{1080, 480, 2295, 300}, {1080, 840, 2280, 300}};
+}
+
+void TestAccessibility::windowLabelsAreRead()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<QRect>, boxes);
+    TopWindow* top = open(byName(window));
+    QVERIFY(top);
+    const std::vector<QAccessibleInterface*> labels = labelsOf(top->view());
+    QCOMPARE(textsOf(labels), texts);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const QRect box = pixels(boxes[qsizetype(i)]);
+        QCOMPARE(labels[i]->rect(), QRect(top->view()->mapToGlobal(box.topLeft()), box.size()));
+        QCOMPARE(labels[i]->role(), QAccessible::StaticText);
+    }
+    // They are the window's children: a bridge walking the window finds them.
+    QStringList names;
+    for (const Node& n : windowTree(top)) {
+        if (n.role == QAccessible::StaticText && !n.invisible)
+            names << n.name;
+    }
+    QCOMPARE(names, texts);
+}
+
+void TestAccessibility::hiddenLabelsAndFramesAreNotRead()
+{
+    TopWindow* about = open(program->about());
+    QVERIFY(about);
+    QAccessibleInterface* version = labelsOf(about->view()).at(1);
+    QCOMPARE(version->text(QAccessible::Name), "Ver.1.20");
+    program->about().model().hide("Label3");
+    about->view()->sync();
+    QCOMPARE(textsOf(labelsOf(about->view())),
+             (QStringList{"ソルメナ", "気体の性質をたのしく覚えよう。"}));
+    QVERIFY(!version->isValid());
+    QVERIFY(version->text(QAccessible::Name).isEmpty());
+    QVERIFY(version->state().invisible);
+    program->about().model().show("Label3");
+    about->view()->sync();
+    QCOMPARE(labelsOf(about->view()).at(1), version);
+    QVERIFY(version->isValid());
+    host->close(program->about());
+
+    // A hidden frame takes its labels with it.
+    TopWindow* top = open(program->mainWindow());
+    QVERIFY(top);
+    QWidget* frame = top->view()->widget("Frame1");
+    const auto& elements = program->mainWindow().model().elements();
+    const auto inFrame = std::count_if(elements.begin(), elements.end(), [](const Element& e) {
+        return e.def->kind == Kind::Label && e.def->parent;
+    });
+    QCOMPARE(qsizetype(labelsOf(frame).size()), qsizetype(inFrame));
+    program->mainWindow().model().hide("Frame1");
+    top->view()->sync();
+    QVERIFY(labelsOf(frame).empty());
+    for (const Node& n : applicationTree())
+        QVERIFY2(!n.strings.contains("刺激臭"), qPrintable(describe(n)));
 }
 
 QTEST_MAIN(TestAccessibility)
