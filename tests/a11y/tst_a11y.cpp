@@ -230,6 +230,11 @@ QRect pixels(QRect twips)
     return {pixels(twips.left(), twips.top()), QSize(twips.width() / 15, twips.height() / 15)};
 }
 
+QString rectText(QRect r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The extent of the dark pixels (text, black or dark blue) inside `area`.
 QRect inkIn(const QImage& image, QRect area)
 {
@@ -689,24 +694,16 @@ void TestAccessibility::tableLabelsLieInTheirCells()
     // inside its cell.
     const QRect rect = label->rect().translated(-origin);
     const QRect inside = pixels(cell).adjusted(2, 2, -2, -2);
-    QVERIFY2(inside.contains(rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                   .arg(rect.x())
-                                                   .arg(rect.y())
-                                                   .arg(rect.width())
-                                                   .arg(rect.height())));
+    QVERIFY2(inside.contains(rect), qPrintable(rectText(rect)));
     const QRect ink =
         inkIn(frame->grab().toImage(), alone.isNull() ? inside : pixels(alone).intersected(inside));
     QVERIFY(!ink.isEmpty());
-    QVERIFY2(rect.contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
-                                                .arg(ink.x())
-                                                .arg(ink.y())
-                                                .arg(ink.width())
-                                                .arg(ink.height())));
+    QVERIFY2(rect.contains(ink), qPrintable(rectText(rect) + " around ink " + rectText(ink)));
+    // Sized to its text: no wider than its ink and a side bearing, no taller
+    // than a line.
     if (sized) {
-        QVERIFY2(rect.width() <= ink.width() + 4,
-                 qPrintable(QString::number(rect.width() - ink.width())));
-        QVERIFY2(rect.height() <= ink.height() + 8,
-                 qPrintable(QString::number(rect.height() - ink.height())));
+        QVERIFY2(rect.width() <= ink.width() + 4 && rect.height() <= ink.height() + 8,
+                 qPrintable(rectText(rect) + " around ink " + rectText(ink)));
     }
     // A screen reader's pointer review finds it there.
     QCOMPARE(label->parent()->childAt(label->rect().center().x(), label->rect().center().y()),
@@ -736,7 +733,10 @@ void TestAccessibility::tableReadsRowByRow()
     // The frame's widgets come first; the client area paints no label itself.
     QAccessibleInterface* frame =
         QAccessible::queryAccessibleInterface(top->view()->widget("Frame1"));
-    QVERIFY(frame->child(0)->object());
+    const int widgets = frame->childCount() - int(expected.size());
+    QVERIFY(widgets > 0);
+    for (int i = 0; i < frame->childCount(); ++i)
+        QCOMPARE(frame->child(i)->object() != nullptr, i < widgets);
     QCOMPARE(frame->role(), QAccessible::Grouping);
     QCOMPARE(frame->text(QAccessible::Name), "ソルメナ");
     QVERIFY(labelsOf(top->view()).empty());
