@@ -74,6 +74,13 @@ class Display:
         check(number.strip(), "Xvfb did not start")
         self.name = ":" + number.decode().strip()
 
+    @staticmethod
+    def lost(failure):
+        # Xvfb -displayfd keeps no lock file, so a server that another test
+        # run starts at the same moment can take our display number for a
+        # while; the program then cannot reach the display at all.
+        return "could not connect to display" in str(failure)
+
     def close(self):
         self.server.terminate()
         try:
@@ -333,9 +340,32 @@ def unexpected_windows(s, allowed):
     return sorted(t for t in s.seen if t not in known)
 
 
+def on_own_display(label, tmp, work):
+    """Runs work(display, folder) on an X server of its own, and once more on
+    a new one if the first was taken away from under the program."""
+    for attempt in (1, 2):
+        folder = os.path.join(tmp, f"{label}-{attempt}")
+        os.mkdir(folder)
+        display = Display()
+        try:
+            return work(display, folder)
+        except Failure as failure:
+            if attempt == 1 and Display.lost(failure):
+                print(f"  {label}: the display was lost to another X server; again")
+                continue
+            raise
+        finally:
+            display.close()
+            shutil.rmtree(folder, ignore_errors=True)  # 100 MB data files too
+
+
 # --- nowrites --------------------------------------------------------------
 
-def case_nowrites(display, program, tmp):
+def case_nowrites(program, tmp):
+    on_own_display("nowrites", tmp, lambda display, folder: nowrites(display, program, folder))
+
+
+def nowrites(display, program, tmp):
     # As on a desktop: the sound server looked up as usual, a session bus.
     s = Session(display, program, tmp, silent=False, bus=True)
     try:
@@ -491,25 +521,27 @@ ROWS = {
 }
 
 
-def case_environments(display, program, tmp, rows=None):
+def case_environments(program, tmp, rows=None):
     failed = []
     for name in rows or ROWS:
-        row_tmp = os.path.join(tmp, name)
-        os.mkdir(row_tmp)
-        s = Session(display, program, row_tmp)
         begin = time.monotonic()
         try:
-            ROWS[name](s)
-            left = s.written()
-            check(not left, "written: " + ", ".join(left))
+            on_own_display(name, tmp, lambda display, folder: row(display, program, folder, name))
             print(f"PASS {name} ({time.monotonic() - begin:.1f} s)")
         except Failure as failure:
             print(f"FAIL {name}: {failure}")
             failed.append(name)
-        finally:
-            s.close()
-            shutil.rmtree(os.path.join(s.app), ignore_errors=True)  # 100 MB files
     check(not failed, "rows failed: " + ", ".join(failed))
+
+
+def row(display, program, tmp, name):
+    s = Session(display, program, tmp)
+    try:
+        ROWS[name](s)
+        left = s.written()
+        check(not left, "written: " + ", ".join(left))
+    finally:
+        s.close()
 
 
 # --- twocopies -------------------------------------------------------------
@@ -517,18 +549,21 @@ def case_environments(display, program, tmp, rows=None):
 ROUNDS = 50
 
 
-def case_twocopies(display, program, tmp):
+def case_twocopies(program, tmp):
     begin = time.monotonic()
     for round_ in range(1, ROUNDS + 1):
-        round_tmp = os.path.join(tmp, f"round{round_}")
-        os.mkdir(round_tmp)
-        s = Session(display, program, round_tmp, watch=False)
-        try:
-            one_round(s, round_)
-        finally:
-            s.close()
+        on_own_display(f"round{round_}", tmp,
+                       lambda display, folder: two_copies(display, program, folder, round_))
     seconds = time.monotonic() - begin
     print(f"{ROUNDS} rounds in {seconds:.1f} s ({seconds / ROUNDS:.2f} s each)")
+
+
+def two_copies(display, program, tmp, round_):
+    s = Session(display, program, tmp, watch=False)
+    try:
+        one_round(s, round_)
+    finally:
+        s.close()
 
 
 def one_round(s, round_):
@@ -576,17 +611,15 @@ def main():
             print(f"SKIP: {tool} is not installed")
             return SKIP
     tmp = tempfile.mkdtemp(prefix="zuvka-robust-")
-    display = Display()
     try:
         if sys.argv[1] == "environments":
-            case_environments(display, sys.argv[2], tmp, sys.argv[3:])
+            case_environments(sys.argv[2], tmp, sys.argv[3:])
         else:
-            CASES[sys.argv[1]](display, sys.argv[2], tmp)
+            CASES[sys.argv[1]](sys.argv[2], tmp)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
     finally:
-        display.close()
         shutil.rmtree(tmp, ignore_errors=True)
     print("PASS")
     return 0
