@@ -17,6 +17,8 @@ public:
     explicit FieldReader(QIODevice& in) : in_(in) {}
 
     bool atEnd() { return peek() < 0; }
+    // The last field ran past maxFieldBytes and was cut there.
+    bool overlong() const { return overlong_; }
 
     // Reads one field and the comma or line end after it.
     QByteArray next()
@@ -59,10 +61,15 @@ private:
         return true;
     }
 
-    static void append(QByteArray& field, int c)
+    // False once the field is full: it is not read any further.
+    bool append(QByteArray& field, int c)
     {
-        if (field.size() < maxFieldBytes)
-            field.append(char(c));
+        if (field.size() == maxFieldBytes) {
+            overlong_ = true;
+            return false;
+        }
+        field.append(char(c));
+        return true;
     }
 
     void readQuoted(QByteArray& field)
@@ -74,7 +81,8 @@ private:
                     break;
                 ++pos_; // "" stands for one quote
             }
-            append(field, c);
+            if (!append(field, c))
+                return;
         }
         // Anything between the closing quote and the separator is dropped.
         for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek())
@@ -84,7 +92,8 @@ private:
     void readPlain(QByteArray& field)
     {
         for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-            append(field, c);
+            if (!append(field, c))
+                return;
             ++pos_;
         }
         while (field.endsWith(' ') || field.endsWith('\t'))
@@ -108,6 +117,7 @@ private:
     QByteArray buffer_;
     qsizetype pos_ = 0;
     bool done_ = false;
+    bool overlong_ = false;
 };
 
 QString openFailureReason(const QString& path, const QFile& file)
@@ -151,6 +161,10 @@ ReadResult readdata(RecordTable& table, qint16& nrec, const QString& path)
             if (fields.atEnd())
                 return result; // ended inside a record: keep what was read
             table.setCell(nrec, column, decodeCp932(fields.next()));
+            // No data file holds such a field; reading on through what may be
+            // megabytes of it would stall every choice.
+            if (fields.overlong())
+                return result;
         }
     }
     return result;

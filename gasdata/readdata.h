@@ -18,7 +18,8 @@ struct ReadResult {
 };
 
 inline constexpr int fieldsPerRecord = 8;
-inline constexpr qsizetype maxFieldBytes = 64 * 1024; // the rest of a longer field is skipped
+// A longer field keeps its first maxFieldBytes, and the read ends there.
+inline constexpr qsizetype maxFieldBytes = 64 * 1024;
 
 // The data file beside the executable, whatever the current directory is.
 QString dataFilePath();
@@ -26,7 +27,8 @@ QString dataFilePath();
 // Fills `table` from the comma-separated file at `path`: each record is the
 // next eight fields, whatever the line structure. Stops quietly at the end of
 // the file, on a read error, or when a 23rd record would begin. The table is
-// not cleared first. `nrec` ends as the number of records begun.
+// not cleared first. `nrec` ends as the number of records begun. A field
+// longer than maxFieldBytes is cut there and ends the read quietly too.
 ReadResult readdata(RecordTable& table, qint16& nrec, const QString& path);
 
 } // namespace zuvka

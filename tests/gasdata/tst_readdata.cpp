@@ -112,9 +112,7 @@ void TestReaddata::fill_data()
     QTest::addColumn<Rows>("rows");
 
     const QByteArray heading = cp932(headings.join(u',') + QStringLiteral("\r\n"));
-    const Rows gas{
-        {"a", "b", "c", "d", "e", "f", "g", "h"}
-    };
+    const Rows gas{{"a", "b", "c", "d", "e", "f", "g", "h"}};
 
     QTest::addRow("empty file") << QByteArray() << 0 << Rows{};
     QTest::addRow("heading record only") << heading << 1 << Rows{headings};
@@ -136,38 +134,29 @@ void TestReaddata::fill_data()
     // Line structure does not count: a ninth field starts the next record.
     QTest::addRow("line of nine fields")
         << QByteArray("1,2,3,4,5,6,7,8,9\r\na,b,c,d,e,f,g,h\r\n") << 3
-        << Rows{
-               {"1",  "2", "3", "4", "5", "6", "7", "8"},
-               {"9", "a", "b", "c", "d", "e", "f", "g"},
-               {"h"}
-    };
+        << Rows{{"1", "2", "3", "4", "5", "6", "7", "8"},
+                {"9", "a", "b", "c", "d", "e", "f", "g"},
+                {"h"}};
     QTest::addRow("quoted fields")
         << QByteArray(R"("NH3, ammonia","say ""hi""","",",","two)"
                       "\r\n"
                       R"(lines",x,y,z)"
                       "\r\n")
-        << 1
-        << Rows{
-               {"NH3, ammonia", "say \"hi\"", "", ",", "two\r\nlines", "x", "y", "z"}
-    };
+        << 1 << Rows{{"NH3, ammonia", "say \"hi\"", "", ",", "two\r\nlines", "x", "y", "z"}};
     QTest::addRow("blanks around fields")
         << QByteArray("  a  ,\tb\t, \"  c  \" ,d,e,f,g,h\r\n") << 1
-        << Rows{
-               {"a", "b", "  c  ", "d", "e", "f", "g", "h"}
-    };
+        << Rows{{"a", "b", "  c  ", "d", "e", "f", "g", "h"}};
     QTest::addRow("CP932 fields go on after bad bytes")
         << QByteArray("\x81\x60,\x87\x40\x87\x82,\x5C,\xB6\xDE\xBD,x\x82,\x80y,a\x1A"
                       "b,end\r\n")
         << 1
-        << Rows{
-               {QStringLiteral("\uFF5E"), QStringLiteral("①№"), QStringLiteral("\\"),
-                QStringLiteral("ｶﾞｽ"), QStringLiteral("x\uFFFD"), QStringLiteral("\uFFFDy"),
-                QStringLiteral("a\x1A"
-                               "b"),
-                QStringLiteral("end")}
-    };
-    QTest::addRow("truncated last record")
-        << heading + "a,b,c,d,e,f,g,h\r\nx,y,z\r\n" << 3 << Rows{headings} + gas + Rows{{"x", "y", "z"}};
+        << Rows{{QStringLiteral("\uFF5E"), QStringLiteral("①№"), QStringLiteral("\\"),
+                 QStringLiteral("ｶﾞｽ"), QStringLiteral("x\uFFFD"), QStringLiteral("\uFFFDy"),
+                 QStringLiteral("a\x1A"
+                                "b"),
+                 QStringLiteral("end")}};
+    QTest::addRow("truncated last record") << heading + "a,b,c,d,e,f,g,h\r\nx,y,z\r\n"
+                                           << 3 << Rows{headings} + gas + Rows{{"x", "y", "z"}};
     QTest::addRow("22 records") << numberedRecords(22) << 22 << numberedRows(22);
     // The 23rd record is begun, finds no row and ends the read.
     QTest::addRow("30 records") << numberedRecords(30) << 23 << numberedRows(22);
@@ -291,28 +280,35 @@ void TestReaddata::longField_data()
 {
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<int>("length");
 
-    QTest::addRow("plain") << QByteArray() << QByteArray();
-    QTest::addRow("quoted") << QByteArray("\"") << QByteArray("\"");
+    QTest::addRow("plain, 1 MB") << QByteArray() << QByteArray() << 1024 * 1024;
+    QTest::addRow("quoted, 1 MB") << QByteArray("\"") << QByteArray("\"") << 1024 * 1024;
+    QTest::addRow("plain, one byte over") << QByteArray() << QByteArray() << int(maxFieldBytes) + 1;
+    QTest::addRow("plain, exactly the cap") << QByteArray() << QByteArray() << int(maxFieldBytes);
+    QTest::addRow("quoted, exactly the cap")
+        << QByteArray("\"") << QByteArray("\"") << int(maxFieldBytes);
 }
 
-// A field of 1 MB without a separator keeps its first 64 KiB; the reading
-// goes on with the next field.
+// A field longer than 64 KiB keeps its first 64 KiB, and the read ends there
+// quietly: the rest of the file is not scanned. A field of exactly 64 KiB is
+// an ordinary field.
 void TestReaddata::longField()
 {
     QFETCH(QByteArray, open);
     QFETCH(QByteArray, close);
+    QFETCH(int, length);
 
     DataFileFixture data;
-    data.write(open + QByteArray(1024 * 1024, 'x') + close + ",b,c,d,e,f,g,h\r\nnext\r\n");
+    data.write(open + QByteArray(length, 'x') + close + ",b,c,d,e,f,g,h\r\nnext\r\n");
     auto table = std::make_unique<RecordTable>();
     qint16 records = -1;
     QVERIFY(readdata(*table, records, data.path()));
-    QCOMPARE(records, 2);
     QCOMPARE(table->cell(1, 1), QString(maxFieldBytes, u'x'));
-    QCOMPARE(table->cell(1, 2), QStringLiteral("b"));
-    QCOMPARE(table->cell(1, 8), QStringLiteral("h"));
-    QCOMPARE(table->cell(2, 1), QStringLiteral("next"));
+    const bool readsOn = length <= maxFieldBytes;
+    QCOMPARE(records, readsOn ? 2 : 1);
+    QCOMPARE(table->cell(1, 2), readsOn ? QStringLiteral("b") : QString());
+    QCOMPARE(table->cell(2, 1), readsOn ? QStringLiteral("next") : QString());
 }
 
 void TestReaddata::hugeFileIsReadOnlyToTheLastRow()
