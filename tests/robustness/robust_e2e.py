@@ -423,6 +423,24 @@ def row_nohelp(s):
     s.quit(copy, main)
 
 
+def row_help(s):
+    """Alt+H, H opens the viewer on the shipped help; Alt+H, A opens About,
+    which Enter closes."""
+    copy, main = s.started()
+    s.keys(main, "alt+h", "h")
+    viewer = s.wait_for(lambda: [w for w in s.windows("^ソルメナ ヘルプ$")
+                                 if s.size(w) and s.size(w)[0] >= 600], timeout=10)
+    check(viewer, "the help menu showed no viewer of the shipped help")
+    check(copy.poll() is None, "the program ended")
+    s.keys(main, "alt+h", "a")
+    about = s.wait_for(lambda: s.windows("^バージョン情報$"), timeout=10)
+    check(about, "Alt+H, A showed no About window")
+    s.keys(about[0], "Return")
+    check(s.wait_for(lambda: not s.windows("^バージョン情報$"), timeout=10),
+          "Enter did not close the About window")
+    s.quit(copy, main)
+
+
 def play_both(s):
     """The quiz and the practice open and take their clicks; nothing else."""
     copy, main = s.started()
@@ -512,6 +530,7 @@ def row_missingdata(s):
 ROWS = {
     "smalldata": row_smalldata,
     "nosound": row_nosound,
+    "help": row_help,
     "nohelp": row_nohelp,
     "emptydata": row_emptydata,
     "binarydata": row_binarydata,
