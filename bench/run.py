@@ -52,7 +52,10 @@ def run(command, what, **kwargs):
 def readdata(build_dir, repetitions):
     out = run([str(build_dir / "bench" / "zuvka_bench_readdata"),
                "--benchmark_filter=sevenRecords|28Records|100MB",
-               f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"],
+               f"--benchmark_repetitions={repetitions}", "--benchmark_format=json",
+               # Repetitions of the three in random turns, so that a change in
+               # the machine's load does not fall on one of them alone.
+               "--benchmark_enable_random_interleaving=true"],
               "zuvka_bench_readdata")
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     times = {}
