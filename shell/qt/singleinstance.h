@@ -8,12 +8,15 @@ class QLockFile;
 
 namespace zuvka {
 
-// Tells whether another copy of the program runs for this user: a lock file
-// in the per-user runtime directory, held for the life of this object. A
-// copy that was killed leaves a lock whose process is gone, which does not
-// count.
+// Tells whether another copy of the program runs for this user: a kernel
+// lock (flock) on a file in the per-user runtime directory, held for the
+// life of this object. The kernel drops the lock when a copy ends or dies,
+// so whatever the file holds, a lock that no live copy holds never counts.
+// The file itself is never deleted: deleting it would let a starting copy
+// lock a new file while a running one still holds the old.
 class SingleInstance {
 public:
+    // A bare name lies in the runtime directory; tests pass a whole path.
     explicit SingleInstance(QString fileName = QStringLiteral("zuvka.lock"));
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -21,11 +24,15 @@ public:
 
     // Takes the lock on the first call; true when another copy holds it.
     bool anotherCopyRunning();
+    // The lock file, or empty when there is no runtime directory this user
+    // alone can write to; then no copy is ever refused.
     QString path() const;
 
 private:
     QString fileName_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
+    std::unique_ptr<QLockFile> lockFile_; // where there is no flock
+    bool checked_ = false;
     bool other_ = false;
 };
 

@@ -8,6 +8,7 @@ fresh runtime directory, so runs never see each other's lock file. Exit 77
 means the tools are missing (CTest reports it as skipped).
 """
 
+import fcntl
 import os
 import shutil
 import signal
@@ -129,6 +130,15 @@ class Session:
     def lock_file(self):
         return os.path.join(self.runtime, "zuvka.lock")
 
+    def lock_held(self):
+        """Whether some process holds the kernel lock on the lock file."""
+        with open(self.lock_file(), "rb") as f:
+            try:
+                fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                return True
+            return False
+
 
 TITLE = "^ソルメナ$"
 SPLASH = (249, 97)
@@ -196,7 +206,7 @@ def case_second_copy(s):
     check(first.poll() is None, "the first copy ended too")
     check(main in s.windows(TITLE), "the first copy's main window went away")
     check(quiz[0] in s.windows("^４ヒントクイズ$"), "the first copy's quiz went away")
-    check(os.path.exists(s.lock_file()), "the first copy's lock went away")
+    check(s.lock_held(), "the first copy's lock went away")
 
 
 def case_killed(s):
@@ -230,7 +240,8 @@ def case_quit(s):
         raise Failure("Yes did not end the program")
     check(code == 0, f"the program ended with {code}")
     check(not s.windows("."), "windows are left after the end")
-    check(not os.path.exists(s.lock_file()), "the lock file was left behind")
+    # The file stays for the next start; the kernel released the lock.
+    check(os.path.exists(s.lock_file()) and not s.lock_held(), "the lock was not released")
 
 
 def case_quiz(s):

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -170,7 +171,8 @@ void TestRenderer::initTestCase()
 void TestRenderer::init()
 {
     host = std::make_unique<QtHost>();
-    host->setLockName(QStringLiteral("zuvka-test-%1.lock").arg(QCoreApplication::applicationPid()));
+    static QTemporaryDir lockDir; // the lock file outlives its holder
+    host->setLockName(lockDir.filePath(QStringLiteral("zuvka.lock")));
     window = std::make_unique<TestWindow>(*host);
 }
 

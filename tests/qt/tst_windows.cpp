@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace zuvka;
@@ -70,7 +71,8 @@ void TestWindows::initTestCase()
 void TestWindows::init()
 {
     host = std::make_unique<QtHost>();
-    host->setLockName(QStringLiteral("zuvka-test-%1.lock").arg(QCoreApplication::applicationPid()));
+    static QTemporaryDir lockDir; // the lock file outlives its holder
+    host->setLockName(lockDir.filePath(QStringLiteral("zuvka.lock")));
     host->setDataFilePath(sampleDataPath());
     sound.log.clear();
     host->setSound(&sound);

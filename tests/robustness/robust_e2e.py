@@ -12,6 +12,7 @@ Usage: robust_e2e.py CASE PATH/TO/zuvka [ROW ...]
 Exit 77 means the tools are missing (CTest reports it as skipped).
 """
 
+import fcntl
 import os
 import random
 import shutil
@@ -267,6 +268,10 @@ class Session:
                 for name in dirs + files:
                     rel = os.path.relpath(os.path.join(root, name), self.tmp)
                     left.append(rel)
+        # The single-instance lock file is never deleted.
+        lock = os.path.relpath(self.lock_file(), self.tmp)
+        if lock in left:
+            left.remove(lock)
         if allow_sound_dir:
             # The sound library makes its own runtime folder when it looks for
             # a server that is not there; on a desktop it exists already.
@@ -367,7 +372,8 @@ def nowrites(display, program, tmp):
         s.keys(quiz, "Escape")
         check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
         s.quit(copy, main)
-        check(not os.path.exists(s.lock_file()), "the lock file was left behind")
+        with open(s.lock_file(), "rb") as f:  # kept for the next start, and free
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
         left = s.written(allow_sound_dir=True)
         check(not left, "written: " + ", ".join(left))
         sound_dir = os.path.isdir(os.path.join(s.dirs["XDG_RUNTIME_DIR"], "pulse"))
