@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "look.h"
-#include "windowview.h"
+#include "accessible.h"
 
 #include <QAccessible>
 #include <QApplication>

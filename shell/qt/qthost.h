@@ -2,7 +2,7 @@
 
 #include "host.h"
 #include "singleinstance.h"
-#include "windowview.h"
+#include "topwindow.h"
 
 #include <QObject>
 #include <QPointer>

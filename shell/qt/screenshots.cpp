@@ -63,6 +63,14 @@ public:
     void stop() override {}
 };
 
+// One moment for every picture: the status bar's date and time, and through
+// the seed every random draw, are the same at each run, so runs compare.
+class StoppedClock final : public Clock {
+public:
+    QTime timeOfDay() override { return {10, 30, 15}; }
+    QDate date() override { return {2026, 4, 1}; }
+};
+
 struct Shot {
     const char* file;
     std::function<Window&(QtHost&, Program&)> setUp;
@@ -162,6 +170,8 @@ int main(int argc, char* argv[])
     QtHost host;
     Silence silence;
     host.setSound(&silence);
+    StoppedClock clock;
+    host.setClock(&clock);
     // A lock of its own per run: renderings in several build trees at once
     // must not see each other as a second copy.
     host.setLockName(

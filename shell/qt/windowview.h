@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <vector>
-
-class QAccessibleInterface;
-class QMenuBar;
 
 namespace zuvka {
 
@@ -84,37 +80,6 @@ private:
     int statusHeight_ = 0;
     quint64 revision_ = ~quint64(0);
     bool detached_ = false;
-};
-
-// The accessible interface of a view and of its frames, which lists the
-// shown labels as static texts after the widgets; for
-// QAccessible::installFactory.
-QAccessibleInterface* accessibleSurface(const QString& className, QObject* object);
-
-// A top-level window: the caption bar and frame of its kind, its menu bar
-// above the client area, and the keys that belong to the whole window.
-class TopWindow final : public QDialog {
-public:
-    TopWindow(Window& window, ViewActions& actions, QWidget* owner);
-
-    WindowView* view() const { return view_; }
-    QMenuBar* menuBar() const { return menuBar_; }
-    // Centres the window on the screen or on its owner, as its kind says.
-    void place();
-
-protected:
-    bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override {}
-
-private:
-    void buildMenus();
-
-    Window* window_;
-    ViewActions* actions_;
-    WindowView* view_;
-    QMenuBar* menuBar_ = nullptr;
 };
 
 } // namespace zuvka

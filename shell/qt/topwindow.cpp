@@ -1,0 +1,158 @@
+#include "topwindow.h"
+
+#include "icon.h"
+#include "window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace zuvka {
+namespace {
+
+Qt::WindowFlags flagsFor(const WindowDef& def, bool owned)
+{
+    constexpr Qt::WindowFlags caption = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (def.kind) {
+    case WindowKind::Borderless:
+        if (owned)
+            return Qt::Dialog | Qt::FramelessWindowHint;
+        return (def.inTaskbar ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
+    case WindowKind::FixedDialog:
+        return (def.inTaskbar ? Qt::Window : Qt::Dialog) | caption | Qt::WindowCloseButtonHint;
+    case WindowKind::FixedSingle:
+        return (def.inTaskbar ? Qt::Window : Qt::Dialog) | caption | Qt::WindowSystemMenuHint |
+               Qt::WindowCloseButtonHint;
+    case WindowKind::Sizeable:
+        return Qt::Window | caption | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+               Qt::WindowCloseButtonHint;
+    }
+    return Qt::Window;
+}
+
+bool showsIcon(WindowKind kind)
+{
+    return kind == WindowKind::FixedSingle || kind == WindowKind::Sizeable;
+}
+
+} // namespace
+
+TopWindow::TopWindow(Window& window, ViewActions& actions, QWidget* owner)
+    : QDialog(owner, flagsFor(window.def(), owner != nullptr)), window_(&window), actions_(&actions)
+{
+    const WindowDef& def = window.def();
+    setObjectName(window.name());
+    setWindowTitle(QString::fromUtf8(def.caption));
+    // An empty icon, not the owner's: dialog frames show none.
+    setWindowIcon(showsIcon(def.kind) ? appIcon() : QIcon());
+    setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!def.menus.empty()) {
+        menuBar_ = new QMenuBar(this);
+        layout->setMenuBar(menuBar_);
+        buildMenus();
+    }
+    view_ = new WindowView(window, actions, this);
+    layout->addWidget(view_);
+    // The client area is exact; the menu bar adds to the window's height.
+    view_->setFixedSize(view_->clientSize());
+    // Sized now, so that it can be placed before it is shown.
+    if (def.kind == WindowKind::Sizeable) {
+        layout->activate();
+        resize(layout->sizeHint());
+        view_->setMinimumSize(0, 0);
+        view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->activate();
+    }
+}
+
+void TopWindow::buildMenus()
+{
+    const WindowDef& def = window_->def();
+    QHash<QByteArray, QMenu*> menus;
+    auto hasItems = [&def](const char* menu) {
+        for (const MenuDef& m : def.menus) {
+            if (m.parent && std::strcmp(m.parent, menu) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (const MenuDef& m : def.menus) {
+        const QString caption = QString::fromUtf8(m.caption);
+        const QString name = QString::fromUtf8(m.name);
+        QAction* action = nullptr;
+        if (!m.parent && hasItems(m.name)) {
+            QMenu* menu = menuBar_->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(QByteArray(m.name), menu);
+            continue;
+        }
+        if (!m.parent)
+            action = menuBar_->addAction(caption);
+        else if (QMenu* menu = menus.value(QByteArray(m.parent)))
+            action = menu->addAction(caption);
+        if (!action)
+            continue;
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this,
+                [this, name] { actions_->activate(*window_, name); });
+    }
+}
+
+void TopWindow::place()
+{
+    QPoint centre;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (window_->def().placement == Placement::CentreOwner && owner) {
+        centre = owner->geometry().center();
+    } else {
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        centre = screen ? screen->availableGeometry().center() : QPoint(width() / 2, height() / 2);
+    }
+    move(centre - QPoint(width() / 2, height() / 2));
+}
+
+bool TopWindow::focusNextPrevChild(bool next)
+{
+    return view_->moveFocus(next);
+}
+
+void TopWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Wherever the focus is; a window without an Esc button ignores it.
+        if (event->modifiers() == Qt::NoModifier)
+            actions_->escape(*window_);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept(); // there is no default button
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TopWindow::closeEvent(QCloseEvent* event)
+{
+    // The window's own handler decides; the host closes it if it must. A
+    // borderless window has no close box: only its own handlers close it,
+    // whatever the window manager asks.
+    event->ignore();
+    if (window_->def().kind != WindowKind::Borderless)
+        actions_->closeBox(*window_);
+}
+
+} // namespace zuvka
