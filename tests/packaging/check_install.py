@@ -84,6 +84,10 @@ def check_tree(args, root, prefix):
         check(exe.is_file() and is_executable(exe), f"{exe} is an executable")
         if exe.is_file():
             check(exe.read_bytes()[:4] == b"\x7fELF", f"{exe} is an ELF binary, not a script")
+        # Sound comes from a module that the program loads from its own directory.
+        module = own / "libzuvka_sound.so"
+        check(module.is_file() and module.read_bytes()[:4] == b"\x7fELF",
+              f"{module} is an ELF module")
     for name in ["zuvkadata.csv", "atari.wav", "hazure.wav"] + (
             ["zuvka.chm"] if args.expect_help else []):
         f = own / name

@@ -125,7 +125,7 @@ void TestSoundSink::feedbackSoundArrivesWhole()
     QFETCH(QString, file);
     // Kept across both sounds, as the host keeps it for the program's life.
     if (!sound)
-        sound = std::make_unique<QtSound>();
+        sound = std::make_unique<QtSound>(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
 
     const QString recording = dir.filePath(file + ".raw");
     QProcess recorder;
