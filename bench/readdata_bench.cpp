@@ -1,5 +1,5 @@
-// How long a fill takes for the usual seven records, and for a 100 MB file
-// that is read only as far as the table reaches.
+// How long a fill takes for the usual seven records, and for 100 MB files,
+// well-formed or not, each of which a read goes through only in part.
 #include "readdata.h"
 #include "recordtable.h"
 
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -31,6 +32,8 @@ QByteArray sevenRecords()
     return encode.encode(text);
 }
 
+constexpr qint64 hundredMB = 100 * 1024 * 1024;
+
 // The files, written once for the whole run.
 class Files {
 public:
@@ -40,21 +43,22 @@ public:
             fail("cannot create a temporary directory");
         write(small(), sevenRecords());
         write(fourTimesSeven(), sevenRecords().repeated(4));
-        QFile big(this->big());
-        if (!big.open(QIODevice::WriteOnly))
-            fail("cannot write the 100 MB file");
-        const QByteArray block = sevenRecords().repeated(64 * 1024);
-        for (qint64 size = 0; size < 100 * 1024 * 1024; size += block.size()) {
-            if (big.write(block) != block.size())
-                fail("cannot write the 100 MB file");
-        }
         write(longField(), QByteArray(1024 * 1024, 'x') + ",b,c,d,e,f,g,h\r\n");
+        writeBig("big.csv", {}, sevenRecords());
+        writeBig("blanks.csv", {}, " ");
+        writeBig("afterquote.csv", "\"a\"", "x");
+        writeBig("onefield.csv", {}, "x");
+        writeBig("unterminated.csv", "\"", "x,\r\n");
+        // Unassigned pairs, in fields just under the cap: the most decoding
+        // a read can meet.
+        writeBig("badpairs.csv", {}, QByteArray("\x85\x40").repeated(32 * 1024 - 1) + ",");
+        writeBig("lineends.csv", {}, "\r\n");
     }
 
     QString small() const { return dir_.filePath("seven.csv"); }
     QString fourTimesSeven() const { return dir_.filePath("twentyeight.csv"); }
-    QString big() const { return dir_.filePath("big.csv"); }
     QString longField() const { return dir_.filePath("longfield.csv"); }
+    QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
 private:
     static void fail(const char* what)
@@ -67,6 +71,18 @@ private:
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             fail("cannot write a data file");
+    }
+    // `head`, then `unit` over and over to 100 MB.
+    void writeBig(const char* name, const QByteArray& head, const QByteArray& unit) const
+    {
+        QFile big(path(name));
+        if (!big.open(QIODevice::WriteOnly) || big.write(head) != head.size())
+            fail("cannot write a 100 MB file");
+        const QByteArray block = unit.repeated(std::max<qsizetype>(1, 4 * 1024 * 1024 / unit.size()));
+        for (qint64 size = head.size(); size < hundredMB; size += block.size()) {
+            if (big.write(block) != block.size())
+                fail("cannot write a 100 MB file");
+        }
     }
 
     QTemporaryDir dir_;
@@ -105,13 +121,44 @@ void BM_readdata_28Records(benchmark::State& state)
 
 void BM_readdata_100MB(benchmark::State& state)
 {
-    fill(state, files().big(), 23);
+    fill(state, files().path("big.csv"), 23);
 }
 
-// A field without separators is read to its end, though only 64 KiB is kept.
+// A field without separators keeps 64 KiB; the read goes on to its end.
 void BM_readdata_1MBField(benchmark::State& state)
 {
     fill(state, files().longField(), 1);
+}
+
+// 100 MB files that are no data files; none is read further than the bound.
+void BM_readdata_100MB_blanks(benchmark::State& state)
+{
+    fill(state, files().path("blanks.csv"), 1);
+}
+
+void BM_readdata_100MB_afterQuote(benchmark::State& state)
+{
+    fill(state, files().path("afterquote.csv"), 1);
+}
+
+void BM_readdata_100MB_oneField(benchmark::State& state)
+{
+    fill(state, files().path("onefield.csv"), 1);
+}
+
+void BM_readdata_100MB_unterminatedQuote(benchmark::State& state)
+{
+    fill(state, files().path("unterminated.csv"), 1);
+}
+
+void BM_readdata_100MB_badPairs(benchmark::State& state)
+{
+    fill(state, files().path("badpairs.csv"), 3);
+}
+
+void BM_readdata_100MB_lineEnds(benchmark::State& state)
+{
+    fill(state, files().path("lineends.csv"), 23);
 }
 
 } // namespace
@@ -120,5 +167,11 @@ BENCHMARK(BM_readdata_sevenRecords);
 BENCHMARK(BM_readdata_28Records);
 BENCHMARK(BM_readdata_100MB);
 BENCHMARK(BM_readdata_1MBField);
+BENCHMARK(BM_readdata_100MB_blanks);
+BENCHMARK(BM_readdata_100MB_afterQuote);
+BENCHMARK(BM_readdata_100MB_oneField);
+BENCHMARK(BM_readdata_100MB_unterminatedQuote);
+BENCHMARK(BM_readdata_100MB_badPairs);
+BENCHMARK(BM_readdata_100MB_lineEnds);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(column <= zuvka::fieldsPerRecord || text.isEmpty());
         }
     }
+
+    // The fields a fill takes lie in order, each within the cap.
+    const QByteArrayView read = bytes.first(std::min<qsizetype>(bytes.size(), zuvka::maxReadBytes));
+    qsizetype next = 0;
+    qint16 filled = -1;
+    zuvka::fillTable(*table, filled, read, [&](int, int, const zuvka::Field& field) {
+        check(field.begin == next && field.end >= field.begin && field.end <= read.size());
+        check(field.value.size() <= zuvka::maxFieldBytes);
+        check(field.cut == (field.end - field.begin > zuvka::maxFieldBytes));
+        check(!field.unterminated || field.end == read.size());
+        next = field.end + (field.ends == zuvka::Field::End::File ? 0 : 1);
+        if (field.ends == zuvka::Field::End::LineEnd && read.sliced(field.end).startsWith("\r\n"))
+            ++next;
+    });
+    check(filled == nrec);
 
     // Every character comes from one byte or one pair.
     const QString text = zuvka::decodeCp932(bytes);

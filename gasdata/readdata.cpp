@@ -7,130 +7,111 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zuvka {
 namespace {
 
-// Reads comma- and line-separated fields from a device, one buffer at a time,
-// so that a huge file is read only as far as the records reach.
-class FieldReader {
-public:
-    explicit FieldReader(QIODevice& in) : in_(in) {}
+#ifdef Q_OS_UNIX
 
-    bool atEnd() { return peek() < 0; }
-    // The last field ran past maxFieldBytes and was cut there.
-    bool overlong() const { return overlong_; }
+QString notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("ファイルではなくフォルダーです。");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("ファイルではなく名前付きパイプです。");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ファイルではなくソケットです。");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("ファイルではなくデバイスです。");
+    return QStringLiteral("普通のファイルではありません。");
+}
 
-    // Reads one field and the comma or line end after it.
-    QByteArray next()
-    {
-        QByteArray field;
-        while (peek() == ' ' || peek() == '\t')
-            ++pos_;
-        if (peek() == '"') {
-            ++pos_;
-            readQuoted(field);
-        } else {
-            readPlain(field);
-        }
-        takeSeparator();
-        return field;
+QString openError(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return QStringLiteral("ファイルが見つかりません。");
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("ファイルを読み取る権限がありません。");
+    return QStringLiteral("ファイルを開けません（%1）。").arg(qt_error_string(error));
+}
+
+// Looks before it opens, so a device is never opened at all, and opens
+// without blocking, so a FIFO put in the file's place between the two steps
+// is still refused rather than waited on.
+bool loadRegularFile(const QString& path, DataFileBytes& out)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        out.result.reason = openError(errno);
+        return false;
     }
-
-private:
-    int peek()
-    {
-        if (pos_ == buffer_.size() && !fill())
-            return -1;
-        return static_cast<unsigned char>(buffer_[pos_]);
+    if (!S_ISREG(info.st_mode)) {
+        out.result.reason = notAFile(info.st_mode);
+        return false;
     }
-
-    bool fill()
-    {
-        if (done_)
-            return false;
-        buffer_.resize(bufferSize);
-        const qint64 got = in_.read(buffer_.data(), bufferSize);
-        if (got <= 0) { // end of file, or a read error: either ends the input
-            done_ = true;
-            buffer_.clear();
-            pos_ = 0;
-            return false;
-        }
-        buffer_.resize(got);
-        pos_ = 0;
-        return true;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.result.reason = openError(errno);
+        return false;
     }
-
-    // False once the field is full: it is not read any further.
-    bool append(QByteArray& field, int c)
-    {
-        if (field.size() == maxFieldBytes) {
-            overlong_ = true;
-            return false;
-        }
-        field.append(char(c));
-        return true;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        out.result.reason = notAFile(info.st_mode);
+        ::close(fd);
+        return false;
     }
-
-    void readQuoted(QByteArray& field)
-    {
-        for (int c = peek(); c >= 0; c = peek()) {
-            ++pos_;
-            if (c == '"') {
-                if (peek() != '"')
-                    break;
-                ++pos_; // "" stands for one quote
-            }
-            if (!append(field, c))
-                return;
-        }
-        // Anything between the closing quote and the separator is dropped.
-        for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek())
-            ++pos_;
+    out.size = info.st_size;
+    out.bytes.resize(qsizetype(std::min<qint64>(info.st_size, maxReadBytes)));
+    qsizetype got = 0;
+    while (got < out.bytes.size()) {
+        const ssize_t n = ::read(fd, out.bytes.data() + got, size_t(out.bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // a read error ends the input, as the end of the file does
+        got += n;
     }
+    out.bytes.truncate(got);
+    ::close(fd);
+    return true;
+}
 
-    void readPlain(QByteArray& field)
-    {
-        for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-            if (!append(field, c))
-                return;
-            ++pos_;
-        }
-        while (field.endsWith(' ') || field.endsWith('\t'))
-            field.chop(1);
-    }
+#else
 
-    void takeSeparator()
-    {
-        const int c = peek();
-        if (c == ',' || c == '\n') {
-            ++pos_;
-        } else if (c == '\r') {
-            ++pos_;
-            if (peek() == '\n')
-                ++pos_;
-        }
-    }
-
-    static constexpr qsizetype bufferSize = 16 * 1024;
-    QIODevice& in_;
-    QByteArray buffer_;
-    qsizetype pos_ = 0;
-    bool done_ = false;
-    bool overlong_ = false;
-};
-
-QString openFailureReason(const QString& path, const QFile& file)
+bool loadRegularFile(const QString& path, DataFileBytes& out)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("ファイルが見つかりません。");
-    if (info.isDir())
-        return QStringLiteral("ファイルではなくフォルダーです。");
-    if (!info.isReadable())
-        return QStringLiteral("ファイルを読み取る権限がありません。");
-    return file.errorString();
+    if (!info.exists()) {
+        out.result.reason = QStringLiteral("ファイルが見つかりません。");
+        return false;
+    }
+    if (info.isDir()) {
+        out.result.reason = QStringLiteral("ファイルではなくフォルダーです。");
+        return false;
+    }
+    if (!info.isFile()) {
+        out.result.reason = QStringLiteral("普通のファイルではありません。");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.result.reason = info.isReadable()
+                                ? QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())
+                                : QStringLiteral("ファイルを読み取る権限がありません。");
+        return false;
+    }
+    out.size = file.size();
+    out.bytes = file.read(maxReadBytes);
+    return true;
 }
+
+#endif
 
 } // namespace
 
@@ -139,35 +120,39 @@ QString dataFilePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zuvkadata.csv"));
 }
 
-ReadResult readdata(RecordTable& table, qint16& nrec, const QString& path)
+DataFileBytes loadDataFile(const QString& path)
 {
-    ReadResult result;
-    result.path = path;
-    QFile file(path);
-    // A directory opens on some systems; it is no data file.
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.reason = openFailureReason(path, file);
-        return result;
-    }
-    result.opened = true;
+    DataFileBytes out;
+    out.result.path = path;
+    out.result.opened = loadRegularFile(path, out);
+    return out;
+}
 
-    FieldReader fields(file);
+void fillTable(RecordTable& table, qint16& nrec, QByteArrayView bytes, const FieldSeen& seen)
+{
+    FieldReader fields(bytes);
     nrec = 0;
     while (!fields.atEnd()) {
         ++nrec;
         if (nrec > RecordTable::rows)
-            break;
+            return;
         for (int column = 1; column <= fieldsPerRecord; ++column) {
             if (fields.atEnd())
-                return result; // ended inside a record: keep what was read
-            table.setCell(nrec, column, decodeCp932(fields.next()));
-            // No data file holds such a field; reading on through what may be
-            // megabytes of it would stall every choice.
-            if (fields.overlong())
-                return result;
+                return; // ended inside a record: keep what was read
+            const Field field = fields.next();
+            table.setCell(nrec, column, decodeCp932(field.value));
+            if (seen)
+                seen(nrec, column, field);
         }
     }
-    return result;
+}
+
+ReadResult readdata(RecordTable& table, qint16& nrec, const QString& path)
+{
+    const DataFileBytes file = loadDataFile(path);
+    if (file.result)
+        fillTable(table, nrec, file.bytes);
+    return file.result;
 }
 
 } // namespace zuvka

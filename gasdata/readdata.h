@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fieldreader.h"
 #include "recordtable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace zuvka {
 
@@ -18,17 +22,38 @@ struct ReadResult {
 };
 
 inline constexpr int fieldsPerRecord = 8;
-// A longer field keeps its first maxFieldBytes, and the read ends there.
-inline constexpr qsizetype maxFieldBytes = 64 * 1024;
+// A read goes through no more of the file than this: a data file is a few
+// kilobytes, and no damaged one may stall a choice.
+inline constexpr qsizetype maxReadBytes = 1024 * 1024;
 
 // The data file beside the executable, whatever the current directory is.
 QString dataFilePath();
 
-// Fills `table` from the comma-separated file at `path`: each record is the
-// next eight fields, whatever the line structure. Stops quietly at the end of
-// the file, on a read error, or when a 23rd record would begin. The table is
-// not cleared first. `nrec` ends as the number of records begun. A field
-// longer than maxFieldBytes is cut there and ends the read quietly too.
+// What one read of a data file goes through.
+struct DataFileBytes {
+    ReadResult result;
+    QByteArray bytes; // the first maxReadBytes of the file at most
+    qint64 size = 0;  // the whole file's
+};
+
+// Opens the file at `path` without ever blocking: anything that is not a
+// regular file once symlinks are followed (a directory, a FIFO, a socket, a
+// device) cannot be opened.
+DataFileBytes loadDataFile(const QString& path);
+
+// Told of each field a fill stores, with its row and column.
+using FieldSeen = std::function<void(int row, int column, const Field& field)>;
+
+// Fills `table` from `bytes`: each record is the next eight fields, whatever
+// the line structure. Stops at the end of the bytes or when a 23rd record
+// would begin. The table is not cleared first. `nrec` ends as the number of
+// records begun.
+void fillTable(RecordTable& table, qint16& nrec, QByteArrayView bytes,
+               const FieldSeen& seen = {});
+
+// Fills `table` from the comma-separated file at `path` (loadDataFile, then
+// fillTable). A field longer than maxFieldBytes keeps what lay within the
+// cap, on a character boundary, and the read goes on after it.
 ReadResult readdata(RecordTable& table, qint16& nrec, const QString& path);
 
 } // namespace zuvka

@@ -9,10 +9,16 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 using namespace zuvka;
@@ -101,6 +107,7 @@ private slots:
     void openFailure();
     void longField_data();
     void longField();
+    void readStopsAtItsBound();
     void hugeFileIsReadOnlyToTheLastRow();
     void sampleFileHoldsTheSixGases();
 };
@@ -225,7 +232,7 @@ void TestReaddata::refill()
         QCOMPARE(rowText(*table, row), rowText(rows, row));
 }
 
-enum class Obstacle { Missing, Directory, Unreadable };
+enum class Obstacle { Missing, Directory, Unreadable, Fifo, SymlinkToFifo, Socket, Device, DanglingSymlink };
 Q_DECLARE_METATYPE(Obstacle)
 
 void TestReaddata::openFailure_data()
@@ -233,12 +240,20 @@ void TestReaddata::openFailure_data()
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("reason");
 
-    QTest::addRow("missing file") << Obstacle::Missing
-                                  << QStringLiteral("ファイルが見つかりません。");
+    const QString missing = QStringLiteral("ファイルが見つかりません。");
+    const QString fifo = QStringLiteral("ファイルではなく名前付きパイプです。");
+    QTest::addRow("missing file") << Obstacle::Missing << missing;
     QTest::addRow("directory") << Obstacle::Directory
                                << QStringLiteral("ファイルではなくフォルダーです。");
     QTest::addRow("unreadable file")
         << Obstacle::Unreadable << QStringLiteral("ファイルを読み取る権限がありません。");
+#ifdef Q_OS_UNIX
+    QTest::addRow("FIFO") << Obstacle::Fifo << fifo;
+    QTest::addRow("symlink to a FIFO") << Obstacle::SymlinkToFifo << fifo;
+    QTest::addRow("socket") << Obstacle::Socket << QStringLiteral("ファイルではなくソケットです。");
+    QTest::addRow("device") << Obstacle::Device << QStringLiteral("ファイルではなくデバイスです。");
+    QTest::addRow("dangling symlink") << Obstacle::DanglingSymlink << missing;
+#endif
 }
 
 void TestReaddata::openFailure()
@@ -247,6 +262,8 @@ void TestReaddata::openFailure()
     QFETCH(QString, reason);
 
     DataFileFixture data;
+    const QByteArray path = QFile::encodeName(data.path());
+    const QByteArray aside = QFile::encodeName(QDir(data.dir()).filePath("aside"));
     switch (obstacle) {
     case Obstacle::Missing:
         break;
@@ -263,12 +280,53 @@ void TestReaddata::openFailure()
         data.write(test::sixGasFile());
         QVERIFY(QFile::setPermissions(data.path(), QFileDevice::Permissions()));
         break;
+#ifdef Q_OS_UNIX
+    case Obstacle::Fifo:
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        break;
+    case Obstacle::SymlinkToFifo:
+        QCOMPARE(mkfifo(aside.constData(), 0600), 0);
+        QCOMPARE(symlink(aside.constData(), path.constData()), 0);
+        break;
+    case Obstacle::Socket: {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        close(fd);
+        QCOMPARE(bound, 0);
+        break;
+    }
+    case Obstacle::Device:
+        // Endless if it were read as a file.
+        QCOMPARE(symlink("/dev/zero", path.constData()), 0);
+        break;
+    case Obstacle::DanglingSymlink:
+        QCOMPARE(symlink(aside.constData(), path.constData()), 0);
+        break;
+#else
+    default:
+        QSKIP("no such file type here");
+#endif
     }
 
     auto table = std::make_unique<RecordTable>();
     table->setCell(1, 1, QStringLiteral("kept"));
     qint16 records = 5;
-    const ReadResult result = readdata(*table, records, data.path());
+    // A read that blocks is a failure, not a hang of the suite.
+    auto read = std::async(std::launch::async,
+                           [&] { return readdata(*table, records, data.path()); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+#ifdef Q_OS_UNIX
+        close(open(path.constData(), O_WRONLY | O_NONBLOCK)); // lets a FIFO's reader go
+#endif
+        read.wait();
+        QFAIL("readdata blocked");
+    }
+    const ReadResult result = read.get();
     QVERIFY(!result);
     QCOMPARE(result.path, data.path());
     QCOMPARE(result.reason, reason);
@@ -278,37 +336,64 @@ void TestReaddata::openFailure()
 
 void TestReaddata::longField_data()
 {
-    QTest::addColumn<QByteArray>("open");
-    QTest::addColumn<QByteArray>("close");
-    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("value");
 
-    QTest::addRow("plain, 1 MB") << QByteArray() << QByteArray() << 1024 * 1024;
-    QTest::addRow("quoted, 1 MB") << QByteArray("\"") << QByteArray("\"") << 1024 * 1024;
-    QTest::addRow("plain, one byte over") << QByteArray() << QByteArray() << int(maxFieldBytes) + 1;
-    QTest::addRow("plain, exactly the cap") << QByteArray() << QByteArray() << int(maxFieldBytes);
+    const int cap = int(maxFieldBytes);
+    const QString x(cap, u'x');
+    QTest::addRow("plain, exactly the cap") << QByteArray(cap, 'x') << x;
+    QTest::addRow("plain, one byte over") << QByteArray(cap + 1, 'x') << x;
+    QTest::addRow("plain, 200 KB") << QByteArray(200 * 1000, 'x') << x;
+    // The quotes count: the field as it stands in the file is capped.
     QTest::addRow("quoted, exactly the cap")
-        << QByteArray("\"") << QByteArray("\"") << int(maxFieldBytes);
+        << "\"" + QByteArray(cap - 2, 'x') + "\"" << x.left(cap - 2);
+    QTest::addRow("quoted, 200 KB") << "\"" + QByteArray(200 * 1000, 'x') + "\""
+                                  << x.left(cap - 1);
+    // What is skipped is still read as a quoted field: its commas and line
+    // ends do not end it.
+    QTest::addRow("quoted, separators past the cap")
+        << "\"" + QByteArray(cap, 'x') + ",\r\n,\"\",\"" << x.left(cap - 1);
+    QTest::addRow("blanks past the cap") << QByteArray(cap + 10, ' ') + "late" << QString();
+    QTest::addRow("text after the closing quote")
+        << "\"a\"" + QByteArray(200 * 1000, ' ') + "junk" << QStringLiteral("a");
+    // あ is 82 A0: a cut between its bytes keeps neither.
+    QTest::addRow("cut inside a character")
+        << QByteArray(cap - 1, 'x') + "\x82\xA0\x82\xA0" << x.left(cap - 1);
+    QTest::addRow("cut after a character")
+        << QByteArray(cap - 2, 'x') + "\x82\xA0\x82\xA0" << x.left(cap - 2) + u'あ';
 }
 
-// A field longer than 64 KiB keeps its first 64 KiB, and the read ends there
-// quietly: the rest of the file is not scanned. A field of exactly 64 KiB is
-// an ordinary field.
+// A field longer than 64 KiB keeps what lay within the cap, and the read goes
+// on after it: later records are all there.
 void TestReaddata::longField()
 {
-    QFETCH(QByteArray, open);
-    QFETCH(QByteArray, close);
-    QFETCH(int, length);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, value);
 
     DataFileFixture data;
-    data.write(open + QByteArray(length, 'x') + close + ",b,c,d,e,f,g,h\r\nnext\r\n");
+    data.write(field + ",b,c,d,e,f,g,h\r\nnext\r\n");
     auto table = std::make_unique<RecordTable>();
     qint16 records = -1;
     QVERIFY(readdata(*table, records, data.path()));
-    QCOMPARE(table->cell(1, 1), QString(maxFieldBytes, u'x'));
-    const bool readsOn = length <= maxFieldBytes;
-    QCOMPARE(records, readsOn ? 2 : 1);
-    QCOMPARE(table->cell(1, 2), readsOn ? QStringLiteral("b") : QString());
-    QCOMPARE(table->cell(2, 1), readsOn ? QStringLiteral("next") : QString());
+    QCOMPARE(table->cell(1, 1), value);
+    QCOMPARE(table->cell(1, 2), QStringLiteral("b"));
+    QCOMPARE(table->cell(1, 8), QStringLiteral("h"));
+    QCOMPARE(table->cell(2, 1), QStringLiteral("next"));
+    QCOMPARE(records, 2);
+}
+
+// One read goes through at most maxReadBytes of the file, whatever it holds.
+void TestReaddata::readStopsAtItsBound()
+{
+    DataFileFixture data;
+    data.write("a,b,c,d,e,f,g,h\r\n" + QByteArray(maxReadBytes, 'x') + ",late\r\n");
+    auto table = std::make_unique<RecordTable>();
+    qint16 records = -1;
+    QVERIFY(readdata(*table, records, data.path()));
+    QCOMPARE(records, 2);
+    QCOMPARE(table->cell(1, 8), QStringLiteral("h"));
+    QCOMPARE(table->cell(2, 1), QString(maxFieldBytes, u'x'));
+    QCOMPARE(table->cell(2, 2), QString());
 }
 
 void TestReaddata::hugeFileIsReadOnlyToTheLastRow()
