@@ -61,6 +61,17 @@ struct Style {
     bool autoSize = false; // labels: as large as their text
     int penWidth = 1;      // pixels, for lines and outlines
 
+private:
+    // Before its callers: clang evaluates them in constant expressions only
+    // if it has seen this definition first.
+    template <auto member, class Value> constexpr Style with(Value v) const
+    {
+        Style s = *this;
+        s.*member = v;
+        return s;
+    }
+
+public:
     constexpr Style withBack(Colour c) const { return with<&Style::back>(c); }
     constexpr Style withFore(Colour c) const { return with<&Style::fore>(c); }
     constexpr Style withPoints(double p) const { return with<&Style::points>(p); }
@@ -73,14 +84,6 @@ struct Style {
     constexpr Style withPen(Colour c, int width) const
     {
         return with<&Style::fore>(c).with<&Style::penWidth>(width);
-    }
-
-private:
-    template <auto member, class Value> constexpr Style with(Value v) const
-    {
-        Style s = *this;
-        s.*member = v;
-        return s;
     }
 };
 
