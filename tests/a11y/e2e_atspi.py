@@ -4,8 +4,8 @@
 Usage: e2e_atspi.py PATH/TO/zuvka
 
 Runs a copy of the program beside a data file whose headings and values are
-marker strings found nowhere else, on its own X server, D-Bus session and
-accessibility bus. Through AT-SPI alone it reads the main window's painted
+marker strings found nowhere else, in a world of its own (X server, D-Bus
+session, HOME: tests/support/world.py) with an accessibility bus. Through AT-SPI alone it reads the main window's painted
 reference table (labels, row by row, at their places), opens the quiz, starts a question,
 takes hints and answers, and checks at every step that the accessible tree
 holds no heading, value or answer that the learner cannot see, that every
@@ -19,29 +19,15 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import start_xvfb  # noqa: E402
+from world import SKIP, Failure, LostDisplay, Skip, check, in_world, require  # noqa: E402
 
-SKIP = 77
+LOST = 3  # the inner run's code for a lost display
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-pyatspi lives
 GASES = ("酸素", "水素", "二酸化炭素", "アンモニア", "窒素", "塩素")  # rows 2 to 7
-
-
-class Failure(Exception):
-    pass
-
-
-class Skip(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def heading(column):
@@ -76,11 +62,13 @@ def has_pyatspi(python):
 
 
 def outer(program):
-    """Checks the tools, then runs the test inside a private D-Bus session."""
-    for tool in ("Xvfb", "dbus-run-session"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return SKIP
+    """Checks the tools, then runs the test in a Python that has pyatspi; once
+    more when the program lost its display."""
+    try:
+        require("Xvfb", "dbus-daemon")
+    except Skip as skip:
+        print(f"SKIP: {skip}")
+        return SKIP
     if not launcher():
         print("SKIP: at-spi-bus-launcher is not installed (Debian package at-spi2-core)")
         return SKIP
@@ -88,42 +76,40 @@ def outer(program):
     if not python:
         print("SKIP: no Python with pyatspi (Debian package python3-pyatspi)")
         return SKIP
-    inner = subprocess.Popen(
-        ["dbus-run-session", "--", python, os.path.abspath(__file__), "--inner", program],
-        start_new_session=True)
-    try:
-        return inner.wait(timeout=150)
-    except subprocess.TimeoutExpired:
-        print("FAIL: the run did not end within 150 s")
-        os.killpg(inner.pid, signal.SIGKILL)
-        inner.wait()
-        return 1
+    for attempt in (1, 2):
+        # A process of its own each time: pyatspi keeps the first bus it finds.
+        inner = subprocess.Popen([python, os.path.abspath(__file__), "--inner", program],
+                                 start_new_session=True)
+        try:
+            code = inner.wait(timeout=150)
+        except subprocess.TimeoutExpired:
+            print("FAIL: the run did not end within 150 s")
+            code = 1
+        finally:
+            try:
+                os.killpg(inner.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            inner.wait()
+        if code != LOST or attempt == 2:
+            return 1 if code == LOST else code
+        print("Once more on a new X server.", flush=True)
 
 
 class Session:
-    """An X server, the accessibility bus and a copy of the program."""
+    """A world, its accessibility bus and a copy of the program."""
 
-    def __init__(self):
-        self.tmp = tempfile.mkdtemp(prefix="zuvka-atspi-")
-        self.processes = []
-
-    def set_up(self, program):
-        bindir = os.path.join(self.tmp, "bin")
-        os.mkdir(bindir)
+    def __init__(self, world, program):
+        self.w = world
+        bindir = world.folder("bin")
         # The data file lies beside the executable: the program gets its own.
         self.program = os.path.join(bindir, "zuvka")
         shutil.copy2(program, self.program)
         with open(os.path.join(bindir, "zuvkadata.csv"), "wb") as f:
             f.write(marker_file())
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ.update({
-            "DISPLAY": self.start_xvfb(),
-            "XDG_RUNTIME_DIR": runtime,
-            "HOME": self.tmp,
-        })
-        self.start([launcher(), "--launch-immediately", "--a11y=1"],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The reader in this process finds the buses through the environment.
+        os.environ.update(world.env)
+        world.start([launcher(), "--launch-immediately", "--a11y=1"], program=False)
         if not self.a11y_bus_up(timeout=10):
             raise Skip("at-spi-bus-launcher did not put the accessibility bus on the session")
 
@@ -145,40 +131,10 @@ class Session:
             time.sleep(0.05)
         return False
 
-    def start(self, command, **kwargs):
-        # A group of its own: the bus launcher's buses and registry end with it.
-        p = subprocess.Popen(command, start_new_session=True, **kwargs)
-        self.processes.append(p)
-        return p
-
-    def start_xvfb(self):
-        _, display = start_xvfb(self.start)
-        if not display:
-            raise Skip("Xvfb did not start")
-        return display
-
     def start_program(self):
-        env = dict(os.environ)
-        env.update({
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            # No sound server to reach: the program stays silent.
-            "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-pulse"),
-        })
-        env.pop("QT_SCALE_FACTOR", None)
-        return self.start([self.program], cwd=os.path.dirname(self.program), env=env,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def close(self):
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                p.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)
+        env = dict(self.w.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        return self.w.start([self.program], cwd=os.path.dirname(self.program), env=env,
+                            name="zuvka")
 
 
 class Reader:
@@ -386,80 +342,80 @@ def answer(reader, quiz, gas, title):
     print(f"{title}: a {role}, announced by {sorted({e[0] for e in announced})}")
 
 
-def run(program):
-    session = Session()
+def run(world, program):
+    session = Session(world, program)
     try:
-        session.set_up(program)
-        try:
-            reader = Reader()
-        except Exception as error:  # the bus did not come up
-            raise Skip(f"AT-SPI is not reachable: {error}")
-        copy = session.start_program()
-        reader.app = reader.wait_for(reader.find_app, timeout=20)
-        if not reader.app:
-            check(copy.poll() is None, f"the program ended with {copy.poll()}")
-            raise Skip("the program did not appear on the accessibility bus")
+        reader = Reader()
+    except Exception as error:  # the bus did not come up
+        raise Skip(f"AT-SPI is not reachable: {error}")
+    copy = session.start_program()
+    reader.app = reader.wait_for(reader.find_app, timeout=20)
+    if not reader.app:
+        check(copy.poll() is None, f"the program ended with {copy.poll()}")
+        raise Skip("the program did not appear on the accessibility bus")
 
-        main = reader.wait_for(lambda: reader.window("ソルメナ") and
-                               reader.button(reader.window("ソルメナ"), "４ヒントクイズ"),
-                               timeout=15)
-        check(main, "no main window with a button ４ヒントクイズ")
-        main = reader.window("ソルメナ")
-        check_names(reader.nodes(main), "main window")
-        check_table(reader, main)
+    main = reader.wait_for(lambda: reader.window("ソルメナ") and
+                           reader.button(reader.window("ソルメナ"), "４ヒントクイズ"),
+                           timeout=15)
+    check(main, "no main window with a button ４ヒントクイズ")
+    main = reader.window("ソルメナ")
+    check_names(reader.nodes(main), "main window")
+    check_table(reader, main)
 
-        reader.press(main, "４ヒントクイズ")
-        quiz = reader.wait_for(lambda: reader.window("４ヒントクイズ"), timeout=10)
-        check(quiz, "the quiz window did not open")
-        check_exposed(reader, quiz, "quiz opened", [], False)
+    reader.press(main, "４ヒントクイズ")
+    quiz = reader.wait_for(lambda: reader.window("４ヒントクイズ"), timeout=10)
+    check(quiz, "the quiz window did not open")
+    check_exposed(reader, quiz, "quiz opened", [], False)
 
-        reader.press(quiz, "スタート")
-        check(reader.wait_for(lambda: reader.button(quiz, "第１ヒント"), timeout=5),
-              "the first hint button did not come")
-        check_exposed(reader, quiz, "asked", [], False)
+    reader.press(quiz, "スタート")
+    check(reader.wait_for(lambda: reader.button(quiz, "第１ヒント"), timeout=5),
+          "the first hint button did not come")
+    check_exposed(reader, quiz, "asked", [], False)
 
-        reader.press(quiz, "第１ヒント")
-        check(reader.wait_for(lambda: reader.button(quiz, "第２ヒント"), timeout=5),
-              "the second hint button did not come")
-        found = markers(reader.nodes(quiz))
-        rows = {int(m[3]) for m in found if m.startswith("ひみつ")}
-        check(len(rows) == 1, f"after the first hint: values of rows {sorted(rows)} exposed")
-        row = rows.pop()
-        first = next((p for p in (2, 3) if value(row, p + 1) in found), None)
-        check(first, f"after the first hint: {found}, not panel 2 or 3 of row {row}")
-        expected = panel(row, first)
-        check_exposed(reader, quiz, "hint 1", expected, True)
+    reader.press(quiz, "第１ヒント")
+    check(reader.wait_for(lambda: reader.button(quiz, "第２ヒント"), timeout=5),
+          "the second hint button did not come")
+    found = markers(reader.nodes(quiz))
+    rows = {int(m[3]) for m in found if m.startswith("ひみつ")}
+    check(len(rows) == 1, f"after the first hint: values of rows {sorted(rows)} exposed")
+    row = rows.pop()
+    first = next((p for p in (2, 3) if value(row, p + 1) in found), None)
+    check(first, f"after the first hint: {found}, not panel 2 or 3 of row {row}")
+    expected = panel(row, first)
+    check_exposed(reader, quiz, "hint 1", expected, True)
 
-        gas = GASES[row - 2]
-        wrong = GASES[(row - 1) % 6]
-        answer(reader, quiz, wrong, "残念")
-        check_exposed(reader, quiz, "blocked", expected, False)
+    gas = GASES[row - 2]
+    wrong = GASES[(row - 1) % 6]
+    answer(reader, quiz, wrong, "残念")
+    check_exposed(reader, quiz, "blocked", expected, False)
 
-        reader.press(quiz, "第２ヒント")
-        check(reader.wait_for(lambda: reader.button(quiz, gas), timeout=5),
-              "the answer buttons did not come back with the second hint")
-        found = markers(reader.nodes(quiz))
-        second = next((p for p in (4, 5) if value(row, p + 1) in found), None)
-        check(second, f"after the second hint: {found}")
-        expected += panel(row, second)
-        check_exposed(reader, quiz, "hint 2", expected, True)
+    reader.press(quiz, "第２ヒント")
+    check(reader.wait_for(lambda: reader.button(quiz, gas), timeout=5),
+          "the answer buttons did not come back with the second hint")
+    found = markers(reader.nodes(quiz))
+    second = next((p for p in (4, 5) if value(row, p + 1) in found), None)
+    check(second, f"after the second hint: {found}")
+    expected += panel(row, second)
+    check_exposed(reader, quiz, "hint 2", expected, True)
 
-        answer(reader, quiz, gas, "正解")
-        check(reader.wait_for(lambda: reader.button(quiz, "スタート"), timeout=5),
-              "the start button did not come back")
-        check_exposed(reader, quiz, "answered", [], False)
-        check(copy.poll() is None, "the program ended")
-    finally:
-        session.close()
+    answer(reader, quiz, gas, "正解")
+    check(reader.wait_for(lambda: reader.button(quiz, "スタート"), timeout=5),
+          "the start button did not come back")
+    check_exposed(reader, quiz, "answered", [], False)
+    check(copy.poll() is None, "the program ended")
 
 
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--inner":
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped from outside"))
         try:
-            run(sys.argv[2])
+            in_world(run, sys.argv[2], label="e2e_atspi", retry=False)
         except Skip as skip:
             print(f"SKIP: {skip}")
             return SKIP
+        except LostDisplay as lost:
+            print(lost)
+            return LOST
         except Failure as failure:
             print(f"FAIL: {failure}")
             return 1

@@ -1,134 +1,42 @@
 #!/usr/bin/env python3
-"""End-to-end tests of the built program under Xvfb, driven with xdotool.
+"""End-to-end tests of the built program, driven with xdotool.
 
 Usage: e2e_zuvka.py CASE PATH/TO/zuvka
 
-Each run starts its own X server on a free display and gives the program a
-fresh runtime directory, so runs never see each other's lock file. Exit 77
-means the tools are missing (CTest reports it as skipped).
+Each run is a world of its own (tests/support/world.py): its own X server,
+session bus, HOME and runtime directory, so runs never see each other's lock
+file. Exit 77 means the tools are missing (CTest reports it as skipped).
 """
 
 import fcntl
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import start_xvfb  # noqa: E402
-
-SKIP = 77
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+from world import Failure, check, in_world, main_for  # noqa: E402
 
 
 class Session:
-    def __init__(self, program):
+    """The program's copies in a world."""
+
+    def __init__(self, world, program):
+        self.w = world
         self.program = os.path.abspath(program)
-        self.tmp = tempfile.mkdtemp(prefix="zuvka-e2e-")
-        self.runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(self.runtime, 0o700)
-        self.xvfb, self.display = start_xvfb()
-        check(self.display, "Xvfb did not start")
-        self.env = dict(os.environ)
-        self.env.update({
-            "DISPLAY": self.display,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "HOME": self.tmp,
-            "QT_QPA_PLATFORM": "xcb",
-            # No sound server to reach: the program stays silent.
-            "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-pulse"),
-            # Nor the developer's session bus (libdbus also leaks a little
-            # when it fails to start one, which sanitized builds report).
-            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
-        })
-        self.env.pop("QT_SCALE_FACTOR", None)
         self.copies = []
 
     def start(self):
-        copy = subprocess.Popen([self.program], cwd=os.path.dirname(self.program),
-                                env=self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        copy = self.w.start([self.program], cwd=os.path.dirname(self.program), name="zuvka")
         self.copies.append(copy)
         return copy
 
-    def xdotool(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-        return done.stdout.strip()
-
-    def windows(self, name):
-        """Visible windows whose title matches the regular expression."""
-        found = self.xdotool("search", "--onlyvisible", "--name", name)
-        return [w for w in found.split() if w]
-
-    def size(self, window):
-        info = self.xdotool("getwindowgeometry", window)
-        for line in info.splitlines():
-            if "Geometry:" in line:
-                w, h = line.split(":")[1].strip().split("x")
-                return int(w), int(h)
-        return None
-
-    def wait_for(self, what, timeout=10.0, poll=0.005):
-        start = time.monotonic()
-        while time.monotonic() - start < timeout:
-            result = what()
-            if result:
-                return result
-            time.sleep(poll)
-        return None
-
-    def sized(self, name, width, height=None):
-        """Windows titled `name` of the given width (and height, or any)."""
-        def match():
-            hits = []
-            for w in self.windows(name):
-                s = self.size(w)
-                if s and s[0] == width and (height is None or s[1] == height):
-                    hits.append(w)
-            return hits
-        return match
-
-    def keys(self, window, *keys):
-        # No window manager: give the window the focus as a click would.
-        self.xdotool("mousemove", "--window", window, "20", "20")
-        self.xdotool("windowfocus", "--sync", window)
-        for k in keys:
-            self.xdotool("key", "--clearmodifiers", k)
-            time.sleep(0.15)
-
-    def describe(self):
-        """The visible windows, for a failure message."""
-        shown = []
-        for w in self.windows("."):
-            name = self.xdotool("getwindowname", w)
-            shown.append(f"{name!r} {self.size(w)}")
-        return "; ".join(shown) or "no windows"
-
-    def close(self):
-        for copy in self.copies:
-            if copy.poll() is None:
-                copy.kill()
-                copy.wait()
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-        shutil.rmtree(self.tmp, ignore_errors=True)
+    def __getattr__(self, name):
+        return getattr(self.w, name)
 
     def lock_file(self):
-        return os.path.join(self.runtime, "zuvka.lock")
+        return os.path.join(self.w.runtime, "zuvka.lock")
 
     def lock_held(self):
         """Whether some process holds the kernel lock on the lock file."""
@@ -159,7 +67,8 @@ def main_window(s):
 def started(s):
     """Starts a copy and waits for its main window; returns both."""
     copy = s.start()
-    main = s.wait_for(main_window(s), timeout=30)
+    main = s.wait_for(lambda: main_window(s)() or copy.poll() is not None, timeout=30)
+    main = main if main is not True else None
     check(main, f"the main window did not appear (shown: {s.describe()}; "
                 f"{'running' if copy.poll() is None else 'ended'})")
     return copy, main
@@ -265,25 +174,10 @@ CASES = {
 }
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return SKIP
-    session = Session(sys.argv[2])
-    try:
-        CASES[sys.argv[1]](session)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        session.close()
-    print("PASS")
-    return 0
+def run(name, program):
+    in_world(lambda world: CASES[name](Session(world, program)), label=name)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_for({name: (lambda program, name=name: run(name, program))
+                       for name in CASES}, usage=__doc__))

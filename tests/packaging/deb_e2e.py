@@ -12,12 +12,14 @@ import fcntl
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from world import Failure, World  # noqa: E402
 
 SKIP = 77
 PACKAGE = "zuvka"
@@ -99,27 +101,6 @@ class X11:
         self.lib.XCloseDisplay(self.dpy)
 
 
-def start_xvfb(scratch):
-    """A private X server on a display number it picks itself."""
-    fd_path = scratch / "display"
-    with open(fd_path, "w") as out:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(out.fileno()), "-nolisten", "tcp",
-             "-screen", "0", "1280x1024x24"],
-            pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL,
-            stderr=open(scratch / "xvfb.log", "w"), start_new_session=True)
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        number = fd_path.read_text().strip()
-        if number:
-            return xvfb, f":{number}"
-        if xvfb.poll() is not None:
-            break
-        time.sleep(0.1)
-    xvfb.kill()
-    raise RuntimeError("Xvfb did not start: " + (scratch / "xvfb.log").read_text())
-
-
 def find_main_window(env, prog, timeout):
     """The program's visible top-level window captioned TITLE, larger than the
     splash that comes first."""
@@ -175,7 +156,7 @@ def main():
         return SKIP
 
     scratch = Path(tempfile.mkdtemp(prefix="zuvka-deb-e2e-"))
-    xvfb = prog = None
+    world = prog = None
     dpkg_touched = False
     failed = []
     try:
@@ -207,18 +188,13 @@ def main():
             if not (appdir / f).is_file():
                 failed.append(f"{appdir / f} is not installed")
 
-        xvfb, display = start_xvfb(scratch)
-        runtime = scratch / "runtime"
-        runtime.mkdir(mode=0o700)
-        elsewhere = scratch / "elsewhere"
-        elsewhere.mkdir()
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "WAYLAND_")) and k != "DESKTOP_STARTUP_ID"}
-        env.update(DISPLAY=display, XDG_RUNTIME_DIR=str(runtime), XDG_SESSION_TYPE="x11")
+        # As a user starts it: the platform is the program's choice.
+        world = World(platform=None)
+        elsewhere = world.folder("elsewhere")
+        env = dict(world.env, XDG_SESSION_TYPE="x11")
+        display = env["DISPLAY"]
         log(f"starting /usr/bin/{PACKAGE} from {elsewhere} on {display}")
-        prog = subprocess.Popen([f"/usr/bin/{PACKAGE}"], cwd=elsewhere, env=env,
-                                stdout=open(scratch / "program.log", "w"),
-                                stderr=subprocess.STDOUT, start_new_session=True)
+        prog = world.start([f"/usr/bin/{PACKAGE}"], cwd=elsewhere, env=env, name=PACKAGE)
 
         wid, size = find_main_window(env, prog, timeout=30)
         if wid is None:
@@ -251,28 +227,19 @@ def main():
                 failed.append(f"the program exited with {status} after its window closed")
         except subprocess.TimeoutExpired:
             failed.append("the program did not end within 15 s of its main window closing")
-    except (RuntimeError, subprocess.TimeoutExpired, OSError) as e:
+    except (RuntimeError, Failure, subprocess.TimeoutExpired, OSError) as e:
         failed.append(str(e))
     finally:
-        if prog is not None and prog.poll() is None:
-            os.killpg(prog.pid, signal.SIGKILL)
-            prog.wait(timeout=10)
-        if xvfb is not None:
-            xvfb.terminate()
-            try:
-                xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                xvfb.kill()
-                xvfb.wait(timeout=10)
+        if world is not None:
+            if prog is not None:
+                log("program output:\n" + world.output())
+            world.close()
         if dpkg_touched:
             r = dpkg(["--purge", PACKAGE])
             if r.returncode != 0 or present(PACKAGE):
                 failed.append("could not remove the package again:\n" + r.stdout)
             elif Path(f"/usr/bin/{PACKAGE}").exists() or Path(args.appdir).exists():
                 failed.append("files of the package are left after dpkg --purge")
-        program_log = scratch / "program.log"
-        if program_log.is_file() and program_log.stat().st_size:
-            log("program output:\n" + program_log.read_text(errors="replace"))
         shutil.rmtree(scratch, ignore_errors=True)
 
     for f in failed:

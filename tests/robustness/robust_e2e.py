@@ -16,16 +16,12 @@ import fcntl
 import os
 import random
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import start_xvfb  # noqa: E402
-
-SKIP = 77
+from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
 
 MAIN_TITLE = "^ソルメナ$"
 MAIN_WIDTH, MAIN_CLIENT = 780, 457
@@ -41,185 +37,53 @@ PRACTICE_OXYGEN = (68, 116)  # Command12
 PRACTICE_RANDOM = (68, 52)   # Command11
 PRACTICE_ARROW = (336, 120)  # Command2, the first "→"
 
-# Sanitized builds run several times slower: every wait is stretched by this.
-SLOW = float(os.environ.get("ZUVKA_E2E_TIMEOUT_SCALE", "1"))
-
 RUNTIME_FILES = ("zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm")
-XDG_DIRS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-            "XDG_RUNTIME_DIR")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Display:
-    """A private X server on a free display number."""
-
-    def __init__(self):
-        self.server, self.name = start_xvfb()
-        check(self.name, "Xvfb did not start")
-
-    @staticmethod
-    def lost(failure):
-        # Xvfb -displayfd keeps no lock file, so a server that another test
-        # run starts at the same moment can take our display number for a
-        # while; the program then cannot reach the display at all.
-        return "could not connect to display" in str(failure)
-
-    def close(self):
-        self.server.terminate()
-        try:
-            self.server.wait(5)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
-            self.server.wait()
-
 
 class Session:
-    """One copy of the runtime directory and a home of empty folders.
+    """A world (tests/support/world.py) and one copy of the runtime directory
+    in it.
 
-    silent: PULSE_SERVER points at a socket that does not exist; otherwise
-    the sound server is looked up the default way. bus: the program gets a
-    private session bus, as on a desktop; otherwise it has none at all.
     watch: every window title seen while waiting is kept, to tell unexpected
     windows.
     """
 
-    def __init__(self, display, program, tmp, silent=True, watch=True, bus=False):
-        self.tmp = tmp
-        self.app = os.path.join(tmp, "app")
-        os.mkdir(self.app)
+    def __init__(self, world, program, watch=True):
+        self.w = world
+        self.app = world.folder("app")
         source = os.path.dirname(os.path.abspath(program))
         self.program = os.path.join(self.app, os.path.basename(program))
         shutil.copy2(program, self.program)
         for name in RUNTIME_FILES:
             if os.path.exists(os.path.join(source, name)):
                 shutil.copy2(os.path.join(source, name), self.app)
-        self.home = os.path.join(tmp, "home")
-        self.dirs = {"HOME": self.home}
-        for var in XDG_DIRS:
-            self.dirs[var] = os.path.join(tmp, var.lower())
-        for path in self.dirs.values():
-            os.mkdir(path, 0o700)
-        self.env = dict(os.environ)
-        self.env.update(self.dirs)
-        self.env.update({"DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"})
-        for var in ("QT_SCALE_FACTOR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "PULSE_SERVER",
-                    "PULSE_COOKIE", "PULSE_RUNTIME_PATH", "DBUS_SESSION_BUS_ADDRESS"):
-            self.env.pop(var, None)
-        if silent:
-            self.env["PULSE_SERVER"] = "unix:" + os.path.join(tmp, "no-pulse")
-        self.bus = self.start_bus() if bus and shutil.which("dbus-daemon") else None
         self.copies = []
         self.watch = watch
         self.seen = set()
 
-    def start_bus(self):
-        """A session bus that belongs to the desktop, not to the program: its
-        own files lie outside the program's folders."""
-        desktop = os.path.join(self.tmp, "desktop")
-        os.mkdir(desktop, 0o700)
-        socket = os.path.join(desktop, "bus")
-        env = dict(os.environ, HOME=desktop, XDG_RUNTIME_DIR=desktop)
-        daemon = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-             "--address=unix:path=" + socket],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(socket) and time.monotonic() < deadline:
-            time.sleep(0.01)
-        check(os.path.exists(socket), "the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
-        return daemon
+    def __getattr__(self, name):
+        return getattr(self.w, name)
 
     def file(self, name):
         return os.path.join(self.app, name)
 
     def start(self):
-        log = open(os.path.join(self.tmp, f"copy{len(self.copies)}.log"), "wb")
-        # A group of its own, so that a copy and anything it started go together.
-        copy = subprocess.Popen([self.program], cwd=self.app, env=self.env, stdout=log,
-                                stderr=subprocess.STDOUT, start_new_session=True)
-        log.close()
+        copy = self.w.start([self.program], cwd=self.app, name="zuvka")
         self.copies.append(copy)
         return copy
 
-    def output(self):
-        text = []
-        for i in range(len(self.copies)):
-            with open(os.path.join(self.tmp, f"copy{i}.log"), "rb") as f:
-                text.append(f.read().decode(errors="replace"))
-        return "\n".join(text)
-
-    def xdotool(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                              text=True, timeout=20)
-        return done.stdout.strip()
-
-    def windows(self, name):
-        found = self.xdotool("search", "--onlyvisible", "--name", name)
-        return [w for w in found.split() if w]
-
-    def titles(self):
-        return {self.xdotool("getwindowname", w) for w in self.windows(".")}
-
-    def size(self, window):
-        for line in self.xdotool("getwindowgeometry", window).splitlines():
-            if "Geometry:" in line:
-                w, h = line.split(":")[1].strip().split("x")
-                return int(w), int(h)
-        return None
-
     def wait_for(self, what, timeout=10.0, poll=0.01):
-        timeout *= SLOW
-        start = time.monotonic()
-        while time.monotonic() - start < timeout:
-            result = what()
-            if result:
-                return result
-            if self.watch:
-                self.seen |= self.titles()
-            time.sleep(poll)
-        return None
+        return self.w.wait_for(what, timeout, poll, between=self.look if self.watch else None)
 
-    def sized(self, name, size):
-        def match():
-            return [w for w in self.windows(name) if self.size(w) == size]
-        return match
+    def look(self):
+        self.seen |= self.titles()
 
     def main_window(self):
         return main_windows(self)[0] if main_windows(self) else None
 
-    def focus(self, window):
-        # No window manager: give the window the focus as a click would.
-        self.xdotool("mousemove", "--window", window, "20", "20")
-        self.xdotool("windowfocus", "--sync", window)
-
-    def keys(self, window, *keys):
-        self.focus(window)
-        for k in keys:
-            self.xdotool("key", "--clearmodifiers", k)
-            time.sleep(0.15)
-
-    def click(self, window, point, client_height=None, settle=0.15):
-        """A click at a point of the client area, below the menu bar if any."""
-        x, y = point
-        if client_height is not None:
-            y += self.size(window)[1] - client_height
-        self.xdotool("mousemove", "--window", window, str(x), str(y))
-        self.xdotool("click", "1")
-        time.sleep(settle)
-
     def started(self):
         copy = self.start()
         main = self.wait_for(self.main_window, timeout=20)
-        check(main, "the main window did not appear\n" + self.output())
+        check(main, "the main window did not appear")
         return copy, main
 
     def open_gas_window(self, main, title, keys):
@@ -230,7 +94,7 @@ class Session:
         try:
             begin = time.monotonic()
             self.xdotool("key", "--clearmodifiers", keys[-1])
-            found = self.wait_for(self.sized(title, GAS_WINDOW), timeout=15, poll=0.005)
+            found = self.wait_for(self.sized(title, *GAS_WINDOW), timeout=15, poll=0.005)
             opened = (time.monotonic() - begin) * 1000
         finally:
             self.watch = watching
@@ -247,18 +111,7 @@ class Session:
             code = copy.wait(20 * SLOW)
         except subprocess.TimeoutExpired:
             raise Failure("はい did not end the program")
-        check(code == 0, f"the program ended with {code}\n" + self.output())
-
-    def close(self):
-        for copy in self.copies:
-            try:
-                os.killpg(copy.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            copy.wait()
-        if self.bus:
-            self.bus.kill()
-            self.bus.wait()
+        check(code == 0, f"the program ended with {code}")
 
     def written(self, allow_sound_dir=False):
         """Everything left in HOME and the XDG directories, as relative paths."""
@@ -275,13 +128,13 @@ class Session:
         if allow_sound_dir:
             # The sound library makes its own runtime folder when it looks for
             # a server that is not there; on a desktop it exists already.
-            pulse = os.path.join(self.dirs["XDG_RUNTIME_DIR"], "pulse")
+            pulse = os.path.join(self.runtime, "pulse")
             if os.path.isdir(pulse) and not os.listdir(pulse):
                 left.remove(os.path.relpath(pulse, self.tmp))
         return left
 
     def lock_file(self):
-        return os.path.join(self.dirs["XDG_RUNTIME_DIR"], "zuvka.lock")
+        return os.path.join(self.runtime, "zuvka.lock")
 
 
 def main_windows(s):
@@ -335,52 +188,30 @@ def unexpected_windows(s, allowed):
     return sorted(t for t in s.seen if t not in known)
 
 
-def on_own_display(label, tmp, work):
-    """Runs work(display, folder) on an X server of its own, and once more on
-    a new one if the first was taken away from under the program."""
-    for attempt in (1, 2):
-        folder = os.path.join(tmp, f"{label}-{attempt}")
-        os.mkdir(folder)
-        display = Display()
-        try:
-            return work(display, folder)
-        except Failure as failure:
-            if attempt == 1 and Display.lost(failure):
-                print(f"  {label}: the display was lost to another X server; again")
-                continue
-            raise
-        finally:
-            display.close()
-            shutil.rmtree(folder, ignore_errors=True)  # 100 MB data files too
-
-
 # --- nowrites --------------------------------------------------------------
 
-def case_nowrites(program, tmp):
-    on_own_display("nowrites", tmp, lambda display, folder: nowrites(display, program, folder))
-
-
-def nowrites(display, program, tmp):
+def case_nowrites(program):
     # As on a desktop: the sound server looked up as usual, a session bus.
-    s = Session(display, program, tmp, silent=False, bus=True)
-    try:
-        copy, main = s.started()
-        check(os.path.exists(s.lock_file()), "no lock file while the program runs")
-        quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
-        title, ms = answer_once(s, quiz)
-        print(f"played a question: {title} for {ms:.0f} ms")
-        s.keys(quiz, "Escape")
-        check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
-        s.quit(copy, main)
-        with open(s.lock_file(), "rb") as f:  # kept for the next start, and free
-            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        left = s.written(allow_sound_dir=True)
-        check(not left, "written: " + ", ".join(left))
-        sound_dir = os.path.isdir(os.path.join(s.dirs["XDG_RUNTIME_DIR"], "pulse"))
-        print("nothing written" + (" (the sound library's empty runtime folder 'pulse'"
-                                   " aside)" if sound_dir else ""))
-    finally:
-        s.close()
+    in_world(nowrites, program, label="nowrites", sound=True)
+
+
+def nowrites(world, program):
+    s = Session(world, program)
+    copy, main = s.started()
+    check(os.path.exists(s.lock_file()), "no lock file while the program runs")
+    quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    title, ms = answer_once(s, quiz)
+    print(f"played a question: {title} for {ms:.0f} ms")
+    s.keys(quiz, "Escape")
+    check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
+    s.quit(copy, main)
+    with open(s.lock_file(), "rb") as f:  # kept for the next start, and free
+        fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    left = s.written(allow_sound_dir=True)
+    check(not left, "written: " + ", ".join(left))
+    sound_dir = os.path.isdir(os.path.join(s.runtime, "pulse"))
+    print("nothing written" + (" (the sound library's empty runtime folder 'pulse'"
+                               " aside)" if sound_dir else ""))
 
 
 # --- environments ----------------------------------------------------------
@@ -518,7 +349,7 @@ def row_missingdata(s):
             code = copy.wait(15 * SLOW)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program went on after the message ({what})")
-        check(code == 0, f"the program ended with {code}\n" + s.output())
+        check(code == 0, f"the program ended with {code}")
         check(not s.windows("."), "windows are left after the end")
         print(f"  {what}: message titled zuvka, then the end (code 0)")
 
@@ -536,12 +367,12 @@ ROWS = {
 }
 
 
-def case_environments(program, tmp, rows=None):
+def case_environments(program, *rows):
     failed = []
     for name in rows or ROWS:
         begin = time.monotonic()
         try:
-            on_own_display(name, tmp, lambda display, folder: row(display, program, folder, name))
+            in_world(row, program, name, label=name)
             print(f"PASS {name} ({time.monotonic() - begin:.1f} s)")
         except Failure as failure:
             print(f"FAIL {name}: {failure}")
@@ -549,14 +380,11 @@ def case_environments(program, tmp, rows=None):
     check(not failed, "rows failed: " + ", ".join(failed))
 
 
-def row(display, program, tmp, name):
-    s = Session(display, program, tmp)
-    try:
-        ROWS[name](s)
-        left = s.written()
-        check(not left, "written: " + ", ".join(left))
-    finally:
-        s.close()
+def row(world, program, name):
+    s = Session(world, program)
+    ROWS[name](s)
+    left = s.written()
+    check(not left, "written: " + ", ".join(left))
 
 
 # --- twocopies -------------------------------------------------------------
@@ -564,21 +392,13 @@ def row(display, program, tmp, name):
 ROUNDS = 50
 
 
-def case_twocopies(program, tmp):
+def case_twocopies(program):
     begin = time.monotonic()
     for round_ in range(1, ROUNDS + 1):
-        on_own_display(f"round{round_}", tmp,
-                       lambda display, folder: two_copies(display, program, folder, round_))
+        in_world(lambda world: one_round(Session(world, program, watch=False), round_),
+                 label=f"round {round_}")
     seconds = time.monotonic() - begin
     print(f"{ROUNDS} rounds in {seconds:.1f} s ({seconds / ROUNDS:.2f} s each)")
-
-
-def two_copies(display, program, tmp, round_):
-    s = Session(display, program, tmp, watch=False)
-    try:
-        one_round(s, round_)
-    finally:
-        s.close()
 
 
 def one_round(s, round_):
@@ -597,7 +417,7 @@ def one_round(s, round_):
 
     state = s.wait_for(settled, timeout=30, poll=0.005)
     check(state, f"round {round_}: no main window and message (seen {len(mains_seen)} main"
-                 f" windows, {len(boxes_seen)} messages)\n" + s.output())
+                 f" windows, {len(boxes_seen)} messages)")
     # A moment more, to catch a second main window coming late.
     s.wait_for(lambda: settled() and False, timeout=0.3, poll=0.01)
     check(len(mains_seen) == 1, f"round {round_}: {len(mains_seen)} main windows")
@@ -606,7 +426,7 @@ def one_round(s, round_):
     ended = s.wait_for(lambda: [c for c in copies if c.poll() is not None], timeout=15)
     check(ended and len(ended) == 1, f"round {round_}: OK did not end exactly one copy")
     check(ended[0].returncode == 0, f"round {round_}: the refused copy ended with "
-                                    f"{ended[0].returncode}\n" + s.output())
+                                    f"{ended[0].returncode}")
     check(main_windows(s) == list(mains_seen), f"round {round_}: the main window went away")
 
 
@@ -617,28 +437,5 @@ CASES = {
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in CASES:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return SKIP
-    tmp = tempfile.mkdtemp(prefix="zuvka-robust-")
-    try:
-        if sys.argv[1] == "environments":
-            case_environments(sys.argv[2], tmp, sys.argv[3:])
-        else:
-            CASES[sys.argv[1]](sys.argv[2], tmp)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
-    print("PASS")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_for(CASES, usage=__doc__))
