@@ -8,7 +8,40 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zuvka {
+
+namespace {
+
+// A D-Bus address value: bytes outside a few safe ones as %XX.
+QByteArray busAddressValue(const QByteArray& raw)
+{
+    return raw.toPercentEncoding("/*", "~");
+}
+
+} // namespace
+
+void keepToTheSessionBus()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    // libdbus would look for this socket itself before autolaunching.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray socket = runtime + "/bus";
+    struct stat st {};
+    if (!runtime.isEmpty() && ::lstat(socket.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+        st.st_uid == ::geteuid()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busAddressValue(socket));
+        return;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
+}
 
 void setUpApplication(QApplication& app)
 {

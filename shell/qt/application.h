@@ -4,6 +4,12 @@ class QApplication;
 
 namespace zuvka {
 
+// Once, before QApplication: without a session bus in the environment,
+// D-Bus is turned off, so that libdbus never launches a bus of its own (which
+// writes into the home and runtime folders, and is slow enough to hold up
+// the start). A systemd user bus in the runtime folder is still used.
+void keepToTheSessionBus();
+
 // Once, before any window: the font names of the layouts mapped to fonts the
 // system has, Qt's standard texts in Japanese, and no quitting behind the
 // program's back when a window closes.

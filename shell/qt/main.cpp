@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    zuvka::keepToTheSessionBus();
     QApplication app(argc, argv);
     // The program logs nothing: Qt's own warnings, such as that there is no
     // sound device, would reach whatever terminal started it.
@@ -14,5 +15,11 @@ int main(int argc, char* argv[])
     zuvka::QtHost host;
     zuvka::Program program(host);
     host.openModeless(program.splash());
-    return app.exec(); // the host releases the lock file as it goes
+    // Showing the splash can take long enough (a slow bus, a busy X server)
+    // for its timer to run the whole start inside it, up to a refused copy's
+    // end; exit() is lost before the loop runs, and the loop would then run
+    // on with no window.
+    if (host.ended())
+        return 0;
+    return app.exec();
 }
