@@ -41,7 +41,7 @@ constexpr ElementDef elements[] = {
     {"Check1", Kind::CheckBox, 2160, 6480, 1575, 375, &checkBox, "サウンドあり", 41, startsChecked},
     {"Text10", T, 120, 5400, 11415, 855, &blank, "", 33, 0, nullptr, "空白"},
     {"Text20", T, 240, 5760, 11295, 495, &prompt, "次のヒントを見てみよう。", 35, startsHidden,
-     nullptr, "次のヒントを見てみよう"},
+     nullptr, "次のヒントを見てみよう", "Command11"},
     {"Text24", T, 240, 5400, 11175, 300, &hintBanner, "「第１ヒント」　　これでわかれば天才！", 39},
     {"Text23", T, 240, 5400, 11175, 300, &hintBanner, "「第２ヒント」　　さあ、わかるかな？", 38},
     {"Text22", T, 240, 5400, 11175, 300, &hintBanner, "「第３ヒント」　　そろそろあてよう！", 37},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace zuvka {
 
@@ -41,6 +42,12 @@ constexpr bool isControl(Kind kind)
 constexpr bool isPainted(Kind kind)
 {
     return kind >= Kind::Label && kind <= Kind::Image;
+}
+
+// Controls the learner can use: press, type into, check.
+constexpr bool takesInput(Kind kind)
+{
+    return kind == Kind::Button || kind == Kind::TextBox || kind == Kind::CheckBox;
 }
 
 enum class Align { Left, Center, Right };
@@ -106,8 +113,18 @@ struct ElementDef {
     unsigned flags = 0;
     const char* parent = nullptr; // the frame that holds it; null: the window
     const char* role = nullptr;   // UTF-8; what assistive technology calls a text box
+    // A prompt: the control whose place its words send the learner to, where
+    // the focus goes when the prompt comes up and the focused control leaves.
+    const char* pointsTo = nullptr;
 
     constexpr QRect rect() const { return {a, b, c, d}; }
+    // Whether it lies in `container` (a frame's name; null: the window).
+    constexpr bool in(const char* container) const
+    {
+        if (!parent || !container)
+            return parent == container;
+        return std::string_view(parent) == container;
+    }
     constexpr QLine line() const { return {a, b, c, d}; }
     constexpr int interval() const { return a; }
 };

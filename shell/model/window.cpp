@@ -1,6 +1,8 @@
 #include "window.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace zuvka {
 
@@ -29,7 +31,34 @@ void Window::create()
 
 void Window::destroy()
 {
+    if (model_) {
+        for (const QString& name : model_->misspelt()) {
+            if (!misspelt_.contains(name))
+                misspelt_ << name;
+        }
+    }
     model_.reset();
+}
+
+void Window::bind(const char* element, std::function<void()> action)
+{
+    const QString name = QString::fromUtf8(element);
+    const auto isName = [element](const auto& def) { return std::string_view(def.name) == element; };
+    if (std::ranges::none_of(def_->elements, isName) && std::ranges::none_of(def_->menus, isName))
+        misspelt_ << name;
+    actions_.insert(name, std::move(action));
+}
+
+QStringList Window::misspelt() const
+{
+    QStringList all = misspelt_;
+    if (model_) {
+        for (const QString& name : model_->misspelt()) {
+            if (!all.contains(name))
+                all << name;
+        }
+    }
+    return all;
 }
 
 bool Window::activate(QStringView element)

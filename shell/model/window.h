@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,11 +47,14 @@ public:
     // The window's close box. Closes the window unless a window says otherwise.
     virtual void closeBox();
 
+    // Names that a handler was bound to or asked for and the table does not
+    // hold; the tests that run every handler of every window expect none.
+    QStringList misspelt() const;
+
 protected:
     template <class W> void on(const char* element, void (W::*handler)())
     {
-        actions_.insert(QString::fromUtf8(element),
-                        [this, handler] { (static_cast<W*>(this)->*handler)(); });
+        bind(element, [this, handler] { (static_cast<W*>(this)->*handler)(); });
     }
 
     // Shorthands for handlers.
@@ -62,10 +66,13 @@ protected:
     void closeWindow() { host().close(*this); }
 
 private:
+    void bind(const char* element, std::function<void()> action);
+
     Host* host_;
     const WindowDef* def_;
     std::optional<WindowModel> model_;
     QHash<QString, std::function<void()>> actions_;
+    QStringList misspelt_;
 };
 
 } // namespace zuvka

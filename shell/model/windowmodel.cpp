@@ -1,23 +1,18 @@
 #include "windowmodel.h"
 
 #include <algorithm>
-#include <cstring>
-#include <stdexcept>
 
 namespace zuvka {
 namespace {
 
 bool sameContainer(const ElementDef& a, const ElementDef& b)
 {
-    if (!a.parent || !b.parent)
-        return a.parent == b.parent;
-    return std::strcmp(a.parent, b.parent) == 0;
+    return a.in(b.parent);
 }
 
-bool takesInput(Kind kind)
-{
-    return kind == Kind::Button || kind == Kind::TextBox || kind == Kind::CheckBox;
-}
+// What a misspelt name reads as: hidden, empty, out of reach.
+constexpr ElementDef noDef{"", Kind::Timer};
+const Element noElement{&noDef, {}, {}, false, false};
 
 } // namespace
 
@@ -33,45 +28,52 @@ WindowModel::WindowModel(const WindowDef& def) : def_(&def)
 
 int WindowModel::indexOf(QAnyStringView name) const
 {
-    return index_.value(name.toString(), -1);
+    const int i = index_.value(name.toString(), -1);
+    if (i < 0 && !misspelt_.contains(name.toString()))
+        misspelt_ << name.toString();
+    return i;
 }
 
 bool WindowModel::has(QAnyStringView name) const
 {
-    return indexOf(name) >= 0;
+    return index_.contains(name.toString());
 }
 
 const Element& WindowModel::element(QAnyStringView name) const
 {
     const int i = indexOf(name);
-    if (i < 0) // a misspelt name in a handler is a programming error
-        throw std::out_of_range("no element " + name.toString().toStdString());
-    return elements_[std::size_t(i)];
+    return i < 0 ? noElement : elements_[std::size_t(i)];
+}
+
+Element* WindowModel::find(QAnyStringView name)
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &elements_[std::size_t(i)];
 }
 
 void WindowModel::setVisible(QAnyStringView name, bool visible)
 {
-    auto& e = const_cast<Element&>(element(name));
-    if (e.visible != visible) {
-        e.visible = visible;
+    Element* e = find(name);
+    if (e && e->visible != visible) {
+        e->visible = visible;
         ++revision_;
     }
 }
 
 void WindowModel::setText(QAnyStringView name, const QString& text)
 {
-    auto& e = const_cast<Element&>(element(name));
-    if (e.text != text) {
-        e.text = text;
+    Element* e = find(name);
+    if (e && e->text != text) {
+        e->text = text;
         ++revision_;
     }
 }
 
 void WindowModel::setChecked(QAnyStringView name, bool checked)
 {
-    auto& e = const_cast<Element&>(element(name));
-    if (e.checked != checked) {
-        e.checked = checked;
+    Element* e = find(name);
+    if (e && e->checked != checked) {
+        e->checked = checked;
         ++revision_;
     }
 }
@@ -91,69 +93,153 @@ bool WindowModel::coveredAt(int index) const
     return false;
 }
 
-bool WindowModel::reachableAt(int index) const
+bool WindowModel::shownAt(std::size_t index) const
 {
-    const Element& e = elements_[std::size_t(index)];
-    if (!e.visible || !takesInput(e.def->kind) || coveredAt(index))
+    const Element& e = elements_[index];
+    if (!e.visible || coveredAt(int(index)))
         return false;
-    // A control inside a hidden or covered frame is out of reach too.
+    // What a hidden or covered frame holds is not shown either.
     if (e.def->parent) {
-        const int frame = indexOf(QAnyStringView(e.def->parent));
-        if (frame >= 0 && (!elements_[std::size_t(frame)].visible || coveredAt(frame)))
-            return false;
+        const int frame = index_.value(QString::fromUtf8(e.def->parent), -1);
+        return frame >= 0 && shownAt(std::size_t(frame));
     }
     return true;
 }
 
+bool WindowModel::reachableAt(int index) const
+{
+    return takesInput(elements_[std::size_t(index)].def->kind) && shownAt(std::size_t(index));
+}
+
 bool WindowModel::covered(QAnyStringView name) const
 {
-    element(name); // throws on a bad name
-    return coveredAt(indexOf(name));
+    const int i = indexOf(name);
+    return i >= 0 && coveredAt(i);
+}
+
+bool WindowModel::shown(QAnyStringView name) const
+{
+    const int i = indexOf(name);
+    return i >= 0 && shownAt(std::size_t(i));
 }
 
 bool WindowModel::reachable(QAnyStringView name) const
 {
-    element(name);
-    return reachableAt(indexOf(name));
+    const int i = indexOf(name);
+    return i >= 0 && reachableAt(i);
 }
 
-std::vector<QString> WindowModel::tabChain() const
+std::vector<int> WindowModel::stops() const
 {
     std::vector<int> stops;
     for (int i = 0; i < int(elements_.size()); ++i) {
         if (elements_[std::size_t(i)].def->tab >= 0 && reachableAt(i))
             stops.push_back(i);
     }
-    std::stable_sort(stops.begin(), stops.end(), [this](int a, int b) {
-        return elements_[std::size_t(a)].def->tab < elements_[std::size_t(b)].def->tab;
-    });
+    std::ranges::stable_sort(stops, {},
+                             [this](int i) { return elements_[std::size_t(i)].def->tab; });
+    return stops;
+}
+
+std::vector<QString> WindowModel::tabChain() const
+{
     std::vector<QString> chain;
-    chain.reserve(stops.size());
-    for (int i : stops)
+    for (int i : stops())
         chain.push_back(elements_[std::size_t(i)].name);
     return chain;
 }
 
 QString WindowModel::firstFocus() const
 {
-    const auto chain = tabChain();
-    return chain.empty() ? QString() : chain.front();
+    const auto chain = stops();
+    return chain.empty() ? QString() : elements_[std::size_t(chain.front())].name;
 }
 
-QString WindowModel::focusSuccessor(QAnyStringView from) const
+QString WindowModel::nextTabStop(QAnyStringView from, bool forward) const
 {
-    const Element& lost = element(from);
-    const auto chain = tabChain();
-    for (const QString& name : chain) {
-        const ElementDef& d = *element(name).def;
-        if (d.rect() == lost.def->rect() && sameContainer(d, *lost.def))
-            return name;
+    const auto chain = stops();
+    if (chain.empty())
+        return {};
+    const auto nameAt = [this, &chain](std::size_t i) { return elements_[std::size_t(chain[i])].name; };
+    const int current = from.isEmpty() ? -1 : indexOf(from);
+    const auto at = std::ranges::find(chain, current);
+    const std::size_t n = chain.size();
+    if (at != chain.end()) {
+        const auto i = std::size_t(at - chain.begin());
+        return nameAt((i + (forward ? 1 : n - 1)) % n);
     }
-    for (const QString& name : chain) {
-        if (element(name).def->tab > lost.def->tab)
-            return name;
+    // From a control that is no stop: the neighbouring tab positions.
+    const int tab = current < 0 ? -1 : elements_[std::size_t(current)].def->tab;
+    if (forward) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (elements_[std::size_t(chain[i])].def->tab > tab)
+                return nameAt(i);
+        }
+        return nameAt(0);
     }
-    return chain.empty() ? QString() : chain.front();
+    for (std::size_t i = n; i-- > 0;) {
+        if (elements_[std::size_t(chain[i])].def->tab < tab)
+            return nameAt(i);
+    }
+    return nameAt(n - 1);
+}
+
+void WindowModel::setFocus(const QString& name)
+{
+    if (name == focus_)
+        return;
+    focus_ = name;
+    reachWhenFocused_.assign(elements_.size(), false);
+    for (int i = 0; i < int(elements_.size()); ++i)
+        reachWhenFocused_[std::size_t(i)] = reachableAt(i);
+}
+
+QString WindowModel::stopAtPlaceOf(const ElementDef& def) const
+{
+    for (int i : stops()) {
+        const ElementDef& d = *elements_[std::size_t(i)].def;
+        if (d.rect() == def.rect() && sameContainer(d, def))
+            return elements_[std::size_t(i)].name;
+    }
+    return {};
+}
+
+QString WindowModel::focusAfterChange() const
+{
+    if (focus_.isEmpty())
+        return {};
+    const int lost = index_.value(focus_, -1);
+    if (lost < 0)
+        return {};
+    if (reachableAt(lost))
+        return focus_;
+    const ElementDef& lostDef = *elements_[std::size_t(lost)].def;
+    if (QString same = stopAtPlaceOf(lostDef); !same.isEmpty())
+        return same;
+
+    const auto chain = stops();
+    const auto cameIntoReach = [this](int i) {
+        return std::size_t(i) < reachWhenFocused_.size() && !reachWhenFocused_[std::size_t(i)];
+    };
+    for (int i : chain) {
+        if (elements_[std::size_t(i)].def->kind == Kind::Button && cameIntoReach(i))
+            return elements_[std::size_t(i)].name;
+    }
+    for (int i = 0; i < int(elements_.size()); ++i) {
+        const ElementDef& d = *elements_[std::size_t(i)].def;
+        if (!d.pointsTo || !shownAt(std::size_t(i)) || !cameIntoReach(i))
+            continue;
+        const int target = index_.value(QString::fromUtf8(d.pointsTo), -1);
+        if (target < 0)
+            continue;
+        if (QString there = stopAtPlaceOf(*elements_[std::size_t(target)].def); !there.isEmpty())
+            return there;
+    }
+    for (int i : chain) {
+        if (elements_[std::size_t(i)].def->tab > lostDef.tab)
+            return elements_[std::size_t(i)].name;
+    }
+    return chain.empty() ? QString() : elements_[std::size_t(chain.front())].name;
 }
 
 QString WindowModel::escapeButton() const

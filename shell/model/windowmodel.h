@@ -5,6 +5,7 @@
 #include <QAnyStringView>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -19,8 +20,15 @@ struct Element {
     bool checked;
 };
 
-// The elements of one open window, created from its layout table. Handlers
-// change visibility and texts; the learner changes texts and checked states.
+// The elements of one open window, created from its layout table, and every
+// rule of what the learner sees and reaches: what is shown, what takes input,
+// the tab order and where the focus goes after a change. Handlers change
+// visibility and texts; the learner changes texts, checked states and the
+// focus. The renderer only draws what this says.
+//
+// A name that is not in the table is a programming error that must not reach
+// the event loop: it reads as a hidden, empty element, changes nothing, and is
+// listed in misspelt() for the tests that run every handler.
 class WindowModel {
 public:
     explicit WindowModel(const WindowDef& def);
@@ -30,6 +38,8 @@ public:
 
     bool has(QAnyStringView name) const;
     const Element& element(QAnyStringView name) const;
+    // Names asked for that the table does not hold, each once.
+    const QStringList& misspelt() const { return misspelt_; }
 
     void show(QAnyStringView name) { setVisible(name, true); }
     void hide(QAnyStringView name) { setVisible(name, false); }
@@ -44,16 +54,33 @@ public:
     // A control is covered when a visible control above it in the same
     // container holds its whole rectangle. Only controls are ever covered.
     bool covered(QAnyStringView name) const;
-    // Visible, not covered, and a control that can take input.
+    // On screen: visible, not covered, and its frame (if any) shown.
+    bool shown(QAnyStringView name) const;
+    bool shownAt(std::size_t index) const;
+    // Shown, and a control that takes input.
     bool reachable(QAnyStringView name) const;
+
     // The reachable elements with a tab position, lowest first.
     std::vector<QString> tabChain() const;
     // Where the focus goes as the window opens: the first of the tab chain.
     QString firstFocus() const;
-    // Where the focus goes when `from` can no longer hold it: a reachable
-    // stop at the same place (the next hint button takes over from the last),
-    // else the next stop of the tab chain after it, else none.
-    QString focusSuccessor(QAnyStringView from) const;
+    // Tab (forward) or Shift+Tab from `from` along the tab chain, round at
+    // its ends; from a control that is no stop, its neighbouring positions.
+    QString nextTabStop(QAnyStringView from, bool forward) const;
+
+    // The focused element as the view last reported it; taking the focus
+    // remembers what was in reach then, so that focusAfterChange() can tell
+    // what has come into reach since.
+    const QString& focus() const { return focus_; }
+    void setFocus(const QString& name);
+    // Where the focus belongs now: the focused element while it is in reach;
+    // when it has left reach, the learner's next step: a stop at the same
+    // place (the next hint button takes over from the last), else a button
+    // that has come into reach (the start button coming back), else the
+    // control a prompt that has come up points to, else the next tab stop
+    // after it, else none.
+    QString focusAfterChange() const;
+
     // The visible button pressed by the Esc key, or empty.
     QString escapeButton() const;
 
@@ -62,13 +89,19 @@ public:
 
 private:
     int indexOf(QAnyStringView name) const;
+    Element* find(QAnyStringView name);
     bool coveredAt(int index) const;
     bool reachableAt(int index) const;
+    std::vector<int> stops() const;
+    QString stopAtPlaceOf(const ElementDef& def) const;
 
     const WindowDef* def_;
     std::vector<Element> elements_;
     QHash<QString, int> index_;
     quint64 revision_ = 0;
+    QString focus_;
+    std::vector<bool> reachWhenFocused_;
+    mutable QStringList misspelt_;
 };
 
 } // namespace zuvka

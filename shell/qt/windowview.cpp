@@ -8,23 +8,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 namespace zuvka {
 namespace {
-
-bool inContainer(const ElementDef& def, const char* container)
-{
-    if (!def.parent || !container)
-        return def.parent == container;
-    return std::strcmp(def.parent, container) == 0;
-}
-
-bool takesInput(Kind kind)
-{
-    return kind == Kind::Button || kind == Kind::TextBox || kind == Kind::CheckBox;
-}
 
 QString withoutMnemonic(QString caption)
 {
@@ -72,8 +59,10 @@ void WindowView::createControl(const ElementDef& def)
     case Kind::Button: {
         auto* button = new ButtonWidget(parent);
         button->setFont(elementFont(style));
-        connect(button, &QPushButton::clicked, this,
-                [this, name] { actions_->activate(*window_, name); });
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            noteFocus(); // before the handler, so the model can tell what it brought
+            actions_->activate(*window_, name);
+        });
         widget = button;
         break;
     }
@@ -150,10 +139,8 @@ QString WindowView::elementOf(const QWidget* widget) const
     return {};
 }
 
-void WindowView::setShown(const QString& name, QWidget* widget, bool shown)
+void WindowView::setShown(const Element& e, QWidget* widget, bool shown)
 {
-    const WindowModel& model = window_->model();
-    const Element& e = model.element(name);
     // Nothing the learner cannot see may reach a screen reader.
     const QString text = shown ? e.text : QString();
     QString accessible = withoutMnemonic(text);
@@ -180,44 +167,49 @@ void WindowView::setShown(const QString& name, QWidget* widget, bool shown)
         widget->setVisible(shown);
 }
 
+void WindowView::noteFocus()
+{
+    if (!detached_ && window_->isOpen())
+        window_->model().setFocus(elementOf(QWidget::window()->focusWidget()));
+}
+
+void WindowView::giveFocus(const QString& name, Qt::FocusReason reason)
+{
+    QWidget* w = widgets_.value(name);
+    if (w)
+        w->setFocus(reason);
+    else if (QWidget* f = QWidget::window()->focusWidget())
+        f->clearFocus();
+    window_->model().setFocus(w ? name : QString());
+}
+
 void WindowView::sync()
 {
     if (detached_ || !window_->isOpen())
         return;
-    const WindowModel& model = window_->model();
-    const QWidget* focused = QWidget::window()->focusWidget();
-    const QString focusName = elementOf(focused);
-    const bool lost = !focusName.isEmpty() && !model.reachable(focusName);
-    if (model.revision() == revision_ && !lost)
+    WindowModel& model = window_->model();
+    noteFocus();
+    const QString focus = model.focusAfterChange();
+    const bool moves = focus != model.focus();
+    if (model.revision() == revision_ && !moves)
         return;
     revision_ = model.revision();
 
-    std::vector<std::pair<QString, QWidget*>> showing;
-    std::vector<std::pair<QString, QWidget*>> hiding;
-    for (const Element& e : model.elements()) {
-        QWidget* widget = widgets_.value(e.name);
-        if (!widget)
-            continue;
-        bool shown = e.visible && !model.covered(e.name);
-        if (shown && e.def->parent) {
-            const QString frame = QString::fromUtf8(e.def->parent);
-            shown = model.visible(frame) && !model.covered(frame);
-        }
-        (shown ? showing : hiding).emplace_back(e.name, widget);
+    std::vector<std::pair<const Element*, QWidget*>> showing;
+    std::vector<std::pair<const Element*, QWidget*>> hiding;
+    const auto& elements = model.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (QWidget* widget = widgets_.value(elements[i].name))
+            (model.shownAt(i) ? showing : hiding).emplace_back(&elements[i], widget);
     }
     // Show first and move the focus, so that Qt never picks a successor of
     // its own for a focused widget that is about to be hidden.
-    for (const auto& [name, widget] : showing)
-        setShown(name, widget, true);
-    if (lost) {
-        const QString next = model.focusSuccessor(focusName);
-        if (QWidget* w = widgets_.value(next))
-            w->setFocus(Qt::OtherFocusReason);
-        else if (QWidget* f = QWidget::window()->focusWidget())
-            f->clearFocus();
-    }
-    for (const auto& [name, widget] : hiding)
-        setShown(name, widget, false);
+    for (const auto& [e, widget] : showing)
+        setShown(*e, widget, true);
+    if (moves)
+        giveFocus(focus, Qt::OtherFocusReason);
+    for (const auto& [e, widget] : hiding)
+        setShown(*e, widget, false);
     update();
     for (QWidget* w : std::as_const(widgets_)) {
         if (dynamic_cast<FrameWidget*>(w))
@@ -227,49 +219,18 @@ void WindowView::sync()
 
 void WindowView::focusFirst()
 {
-    if (detached_ || !window_->isOpen())
-        return;
-    if (QWidget* w = widgets_.value(window_->model().firstFocus()))
-        w->setFocus(Qt::OtherFocusReason);
+    if (!detached_ && window_->isOpen())
+        giveFocus(window_->model().firstFocus(), Qt::OtherFocusReason);
 }
 
 bool WindowView::moveFocus(bool forward)
 {
     if (detached_ || !window_->isOpen())
         return true;
-    const WindowModel& model = window_->model();
-    const auto chain = model.tabChain();
-    if (chain.empty())
-        return true;
-    const QString current = elementOf(QWidget::window()->focusWidget());
-    QString next;
-    const auto at = std::find(chain.begin(), chain.end(), current);
-    if (at != chain.end()) {
-        const std::ptrdiff_t i = at - chain.begin();
-        const std::ptrdiff_t n = std::ptrdiff_t(chain.size());
-        next = chain[std::size_t((i + (forward ? 1 : n - 1)) % n)];
-    } else {
-        // From a control that is no stop: the neighbouring tab positions.
-        const int tab = current.isEmpty() ? -1 : model.element(current).def->tab;
-        next = forward ? chain.front() : chain.back();
-        if (forward) {
-            for (const QString& name : chain) {
-                if (model.element(name).def->tab > tab) {
-                    next = name;
-                    break;
-                }
-            }
-        } else {
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-                if (model.element(*it).def->tab < tab) {
-                    next = *it;
-                    break;
-                }
-            }
-        }
-    }
-    if (QWidget* w = widgets_.value(next))
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const QString next =
+        window_->model().nextTabStop(elementOf(QWidget::window()->focusWidget()), forward);
+    if (!next.isEmpty())
+        giveFocus(next, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -277,22 +238,27 @@ void WindowView::paintSurface(QPainter& painter, const char* container) const
 {
     if (detached_ || !window_->isOpen())
         return;
-    const auto& elements = window_->model().elements();
-    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-        if (e->visible && isPainted(e->def->kind) && inContainer(*e->def, container))
-            paintElement(painter, *e->def, e->text, palette());
+    const WindowModel& model = window_->model();
+    const auto& elements = model.elements();
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const Element& e = elements[i];
+        if (isPainted(e.def->kind) && e.def->in(container) && model.shownAt(i))
+            paintElement(painter, *e.def, e.text, palette());
     }
 }
 
 std::vector<WindowView::ShownLabel> WindowView::shownLabels(const QWidget* container) const
 {
     std::vector<ShownLabel> labels;
-    if (detached_ || !window_->isOpen() || (container != this && !container->isVisibleTo(this)))
+    if (detached_ || !window_->isOpen())
         return labels;
     const QByteArray frame = container == this ? QByteArray() : elementOf(container).toUtf8();
-    for (const Element& e : window_->model().elements()) {
-        if (e.visible && e.def->kind == Kind::Label &&
-            inContainer(*e.def, container == this ? nullptr : frame.constData()))
+    const WindowModel& model = window_->model();
+    const auto& elements = model.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (e.def->kind == Kind::Label && e.def->in(container == this ? nullptr : frame.constData()) &&
+            model.shownAt(i))
             labels.push_back({e.name, e.text, labelRect(*e.def, e.text), 0});
     }
     // Row by row, each row left to right, so that a row of the reference

@@ -9,6 +9,7 @@
 namespace zuvka {
 
 class Window;
+struct Element;
 struct ElementDef;
 
 // What the widgets of a window pass on: the learner's actions, each of which
@@ -69,7 +70,10 @@ protected:
 private:
     void createControl(const ElementDef& def);
     void paintSurface(QPainter& painter, const char* container) const;
-    void setShown(const QString& name, QWidget* widget, bool shown);
+    void setShown(const Element& e, QWidget* widget, bool shown);
+    // Tells the model where the focus is, or puts it there.
+    void noteFocus();
+    void giveFocus(const QString& name, Qt::FocusReason reason);
 
     Window* window_;
     ViewActions* actions_;

@@ -473,6 +473,7 @@ void TestWindows::wholeQuestion()
     QVERIFY(!top->view()->widget(wrong)->isVisible());
     QVERIFY(top->view()->widget("Text20")->isVisible()); // look at the next hint
     QVERIFY(!top->view()->widget(right)->isVisible());
+    QCOMPARE(focused(top), "Command12"); // and the focus is on it
 
     clickAt(top, centreOf(quiz, "Command12")); // the second hint frees the buttons
     QVERIFY(top->view()->widget(right)->isVisible());
@@ -483,6 +484,10 @@ void TestWindows::wholeQuestion()
     QVERIFY(!startSeenWhileRight);
     QVERIFY(start->isVisible()); // back once atari has closed
     QCOMPARE(start->accessibleName(), "スタート");
+    QCOMPARE(focused(top), "Command10"); // the next question is one key away
+    key(top, Qt::Key_Space);
+    QVERIFY(!start->isVisible());
+    QCOMPARE(focused(top), "Command11");
 }
 
 void TestWindows::soundOnlyWhenChecked_data()

@@ -182,6 +182,61 @@ private slots:
         QCOMPARE(m().firstFocus(), QStringLiteral("Command10"));
     }
 
+    // A keyboard learner's focus, moved as the view moves it: wherever the
+    // model sends it after each handler.
+    // Steps: "start" (carbon dioxide), "hint", "right", or an answer button.
+    void focusGoesWhereTheNextStepIs_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("focus");
+        const auto row = [](const char* name, const char* steps, const char* focus) {
+            QTest::addRow("%s", name) << QString::fromLatin1(steps).split(QLatin1Char(' '))
+                                      << QString::fromLatin1(focus);
+        };
+        row("start: the first hint", "start", "Command11");
+        row("a hint: the next hint", "start hint", "Command12");
+        row("the last hint: the first answer", "start hint hint hint hint", "Command1");
+        row("right: the start button", "start hint right", "Command10");
+        row("right after a wrong one: the start button", "start hint Command1 hint right", "Command10");
+        row("wrong: the hint button", "start hint Command1", "Command12");
+        row("wrong again: the hint button", "start hint Command1 hint Command2", "Command13");
+        row("wrong after the last hint: the next answer", "start hint hint hint hint Command1",
+            "Command2");
+        row("next question from the start button", "start hint right start", "Command11");
+    }
+    void focusGoesWhereTheNextStepIs()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, focus);
+        m().setFocus(m().firstFocus());
+        int hintsPressed = 0;
+        for (const QString& step : std::as_const(steps)) {
+            const QString pressed = step == u"start"   ? QStringLiteral("Command10")
+                                    : step == u"hint"  ? QStringLiteral("Command1%1").arg(hintsPressed + 1)
+                                    : step == u"right" ? QStringLiteral("Command3")
+                                                       : step;
+            // Start and hint need no Tab: the focus is there already. An
+            // answer the learner picks, with Tabs or a click.
+            if (step == u"start" || step == u"hint")
+                QCOMPARE(m().focus(), pressed);
+            else
+                m().setFocus(pressed);
+            if (step == u"start") {
+                hintsPressed = 0;
+                start(4);
+            } else if (step == u"hint") {
+                hint(++hintsPressed);
+            } else {
+                press(qPrintable(pressed));
+            }
+            m().setFocus(m().focusAfterChange());
+            if (&step != &steps.last())
+                QVERIFY(m().reachable(m().focus()));
+        }
+        QCOMPARE(m().focus(), focus);
+        QVERIFY(quiz->misspelt().isEmpty());
+    }
+
     void hintsPickTheirPanels_data()
     {
         QTest::addColumn<int>("hint");
