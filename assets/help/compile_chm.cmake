@@ -69,6 +69,29 @@ if(out MATCHES "Warning")
     message(WARNING "${out}")
 endif()
 
+# The file header holds two GUIDs, {7C01FD10-7BAA-11D0-9E0C-00A0C922E6EC}
+# at 0x18 and {7C01FD11-...} at 0x28; chmcmd writes the first twice, and
+# readers that check the header (libmspack) refuse the file. They differ in
+# the GUID's first byte only, 0x10 where 0x11 belongs.
+set(guid_tail "fd017caa7bd0119e0c00a0c922e6ec")
+file(READ ${STAGE_DIR}/${compiled} second OFFSET 40 LIMIT 16 HEX)
+if(second STREQUAL "10${guid_tail}")
+    find_program(DD dd)
+    if(NOT DD)
+        message(FATAL_ERROR "dd is needed to mend the header of ${compiled}")
+    endif()
+    string(ASCII 17 byte)
+    file(WRITE ${STAGE_DIR}/guid-byte "${byte}")
+    execute_process(COMMAND ${DD} if=${STAGE_DIR}/guid-byte of=${STAGE_DIR}/${compiled}
+            bs=1 seek=40 count=1 conv=notrunc
+        RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    file(READ ${STAGE_DIR}/${compiled} second OFFSET 40 LIMIT 16 HEX)
+endif()
+if(NOT second STREQUAL "11${guid_tail}")
+    file(REMOVE ${OUTPUT})
+    message(FATAL_ERROR "${compiled} has an unknown second GUID in its header: ${second}")
+endif()
+
 get_filename_component(outdir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 file(COPY_FILE ${STAGE_DIR}/${compiled} ${OUTPUT})

@@ -52,6 +52,8 @@ private slots:
     void normalisesPaths_data();
     void normalisesPaths();
     void survivesDamagedFiles();
+    void headerCarriesBothGuids_data();
+    void headerCarriesBothGuids();
     void shippedHelpIsComplete();
 };
 
@@ -231,8 +233,7 @@ void TestChmFile::survivesDamagedFiles()
     QList<QByteArray> copies;
     for (qsizetype cut = 0; cut < bytes.size(); cut += 256)
         copies << bytes.left(cut);
-    // Without the guard around chmlib, some of these crash it within the
-    // first thousand.
+    // Enough to crash a reader that trusts the tables of the file.
     QRandomGenerator random(4);
     for (int i = 0; i < 1000; ++i) {
         QByteArray copy = bytes;
@@ -271,6 +272,36 @@ void TestChmFile::survivesDamagedFiles()
     // is read.
     QVERIFY(opened > 0);
     QVERIFY(opened < copies.size());
+}
+
+void TestChmFile::headerCarriesBothGuids_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("shipped help") << qEnvironmentVariable("ZUVKA_RUNTIME_DIR") + "/zuvka.chm";
+    QTest::addRow("test file") << fixture(QStringLiteral("fixture.chm"));
+}
+
+// chmcmd writes the first GUID twice; the build mends the second, which
+// libmspack checks.
+void TestChmFile::headerCarriesBothGuids()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray header = file.read(0x38);
+    QCOMPARE(header.left(4), QByteArray("ITSF"));
+    QCOMPARE(header.mid(0x18, 16).toHex(), QByteArray("10fd017caa7bd0119e0c00a0c922e6ec"));
+    QCOMPARE(header.mid(0x28, 16).toHex(), QByteArray("11fd017caa7bd0119e0c00a0c922e6ec"));
+
+    // With chmcmd's copy of the first GUID in its place, the reader refuses
+    // the file rather than guessing.
+    QByteArray unmended = header + file.readAll();
+    unmended[0x28] = '\x10';
+    ChmFile chm;
+    QVERIFY(!chm.openData(unmended));
+    QCOMPARE(chm.errorString(), QStringLiteral("ヘルプファイルの形式ではないか、壊れています。"));
+    unmended[0x28] = '\x11';
+    QVERIFY(chm.openData(unmended));
 }
 
 // Every page of the shipped help links only to pages, pictures and anchors

@@ -7,14 +7,15 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <chm_lib.h>
+#include <mspack.h>
 
-#include <vector>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <csignal>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,7 +25,9 @@ namespace {
 
 // No page of a help file comes near this; a larger length is a damaged
 // directory entry, and trusting it would mean a huge allocation.
-constexpr LONGUINT64 maxObjectSize = 64 * 1024 * 1024;
+constexpr qint64 maxObjectSize = 16 * 1024 * 1024;
+// The whole file: the shipped one is some 18 KB.
+constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
 quint32 le16(const QByteArray& b, qsizetype at)
 {
@@ -108,70 +111,181 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-int collectName(chmFile*, chmUnitInfo* ui, void* context)
+// The file names libmspack is given: the help file's bytes, and the memory
+// an object is extracted into. No other name opens anything.
+const char inputName[] = "<help file>";
+const char outputName[] = "<object>";
+
+// An mspack_system of our own: reads come from the bytes of the help file
+// held in memory, writes go into a buffer with a size limit, and libmspack's
+// messages go nowhere, as the program logs nothing.
+struct MemorySystem {
+    mspack_system base; // first, so libmspack's pointer is ours
+    const QByteArray* input = nullptr;
+    QByteArray* output = nullptr;
+    qint64 outputLimit = 0;
+};
+
+struct MemoryFile {
+    MemorySystem* system;
+    bool writing;
+    qint64 at = 0;
+};
+
+MemoryFile* asFile(mspack_file* file)
 {
-    static_cast<QByteArrayList*>(context)->append(QByteArray(ui->path));
-    return CHM_ENUMERATOR_CONTINUE;
+    return reinterpret_cast<MemoryFile*>(file);
 }
 
-#ifdef Q_OS_UNIX
-int readObject(chmFile* h, chmUnitInfo* ui, void*)
+mspack_file* memoryOpen(mspack_system* self, const char* name, int mode)
 {
-    chmUnitInfo found;
-    if (ui->length > maxObjectSize ||
-        chm_resolve_object(h, ui->path, &found) != CHM_RESOLVE_SUCCESS)
-        return CHM_ENUMERATOR_CONTINUE;
-    std::vector<unsigned char> buffer(found.length);
-    for (LONGUINT64 done = 0; done < found.length;) {
-        const LONGINT64 got =
-            chm_retrieve_object(h, &found, buffer.data() + done, done, found.length - done);
-        if (got <= 0)
-            break;
-        done += LONGUINT64(got);
-    }
-    return CHM_ENUMERATOR_CONTINUE;
+    auto* system = reinterpret_cast<MemorySystem*>(self);
+    bool writing = false;
+    if (mode == MSPACK_SYS_OPEN_READ && std::strcmp(name, inputName) == 0 && system->input)
+        writing = false;
+    else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, outputName) == 0 &&
+             system->output)
+        writing = true;
+    else
+        return nullptr;
+    return reinterpret_cast<mspack_file*>(new MemoryFile{system, writing});
 }
-#endif
 
-// chmlib trusts the file's tables: a damaged file can make it divide by
-// zero, read out of bounds or loop. So every object is first read, in the
-// same way the viewer reads it, by a child process; only a file that child
-// gets through is opened here.
-bool chmlibSurvives(const QString& path)
+void memoryClose(mspack_file* file)
 {
+    delete asFile(file);
+}
+
+int memoryRead(mspack_file* file, void* buffer, int bytes)
+{
+    MemoryFile* f = asFile(file);
+    const QByteArray& input = *f->system->input;
+    if (f->writing || bytes < 0)
+        return -1;
+    const qint64 count = qMin(qint64(bytes), qint64(input.size()) - f->at);
+    if (count <= 0)
+        return 0;
+    std::memcpy(buffer, input.constData() + f->at, size_t(count));
+    f->at += count;
+    return int(count);
+}
+
+int memoryWrite(mspack_file* file, void* buffer, int bytes)
+{
+    MemoryFile* f = asFile(file);
+    QByteArray& output = *f->system->output;
+    if (!f->writing || bytes < 0 || output.size() + qint64(bytes) > f->system->outputLimit)
+        return -1;
+    output.append(static_cast<const char*>(buffer), bytes);
+    return bytes;
+}
+
+int memorySeek(mspack_file* file, off_t offset, int mode)
+{
+    MemoryFile* f = asFile(file);
+    if (f->writing)
+        return -1;
+    const qint64 size = f->system->input->size();
+    qint64 to = offset;
+    if (mode == MSPACK_SYS_SEEK_CUR)
+        to += f->at;
+    else if (mode == MSPACK_SYS_SEEK_END)
+        to += size;
+    else if (mode != MSPACK_SYS_SEEK_START)
+        return -1;
+    if (to < 0 || to > size)
+        return -1;
+    f->at = to;
+    return 0;
+}
+
+off_t memoryTell(mspack_file* file)
+{
+    return off_t(asFile(file)->at);
+}
+
+void memoryMessage(mspack_file*, const char*, ...)
+{
+}
+
+void* memoryAlloc(mspack_system*, size_t bytes)
+{
+    return std::malloc(bytes);
+}
+
+void memoryFree(void* pointer)
+{
+    std::free(pointer);
+}
+
+void memoryCopy(void* source, void* destination, size_t bytes)
+{
+    std::memmove(destination, source, bytes);
+}
+
+// The whole file, or an error for the learner. Opened without blocking and
+// checked to be a regular file before anything is read, so a FIFO or a
+// device in its place cannot hold the program up.
+QString readWholeFile(const QString& path, QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("ファイルが見つかりません。");
+    if (!info.isFile())
+        return QStringLiteral("ファイルではありません。");
+    const QString unreadable = QStringLiteral("ファイルを読めません。");
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t child = fork();
-    if (child < 0)
-        return true; // no check possible; take the file as it is
-    if (child == 0) {
-        signal(SIGALRM, SIG_DFL);
-        alarm(10);
-        chmFile* h = chm_open(name.constData());
-        if (!h)
-            _exit(1);
-        chm_enumerate(h, CHM_ENUMERATE_ALL, readObject, nullptr);
-        chm_close(h);
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return true;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES ? QStringLiteral("ファイルを読む権限がありません。") : unreadable;
+    QFile file;
+    struct stat st {};
+    QString error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        error = QStringLiteral("ファイルではありません。");
+    else if (st.st_size > maxFileSize)
+        error = QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        error = unreadable;
+    else
+        bytes = file.read(maxFileSize + 1);
+    ::close(fd);
+    if (!error.isEmpty())
+        return error;
 #else
-    Q_UNUSED(path);
-    return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.error() == QFileDevice::PermissionsError
+                   ? QStringLiteral("ファイルを読む権限がありません。")
+                   : unreadable;
+    bytes = file.read(maxFileSize + 1);
 #endif
+    if (bytes.size() > maxFileSize)
+        return QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
+    return {};
 }
 
 } // namespace
 
-void ChmFile::Closer::operator()(chmFile* h) const
-{
-    chm_close(h);
-}
+// libmspack's decompressor over the file's bytes, and the objects it found.
+struct ChmFile::Reader {
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader()
+    {
+        if (chm)
+            decompressor->close(decompressor, chm);
+        if (decompressor)
+            mspack_destroy_chm_decompressor(decompressor);
+    }
+
+    QByteArray bytes;
+    MemorySystem system;
+    mschm_decompressor* decompressor = nullptr;
+    mschmd_header* chm = nullptr;
+    QHash<QString, mschmd_file*> objects; // by the lower-case name
+};
 
 ChmFile::ChmFile() = default;
 ChmFile::~ChmFile() = default;
@@ -180,39 +294,38 @@ bool ChmFile::open(const QString& path)
 {
     close();
     path_ = path;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error_ = QStringLiteral("ファイルが見つかりません。");
-        return false;
-    }
-    if (!info.isFile()) {
-        error_ = QStringLiteral("ファイルではありません。");
-        return false;
-    }
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        error_ = probe.error() == QFileDevice::PermissionsError
-                     ? QStringLiteral("ファイルを読む権限がありません。")
-                     : QStringLiteral("ファイルを読めません。");
-        return false;
-    }
-    probe.close();
+    QByteArray bytes;
+    error_ = readWholeFile(path, bytes);
+    return error_.isEmpty() && openData(bytes);
+}
 
-    if (chmlibSurvives(path))
-        handle_.reset(chm_open(QFile::encodeName(path).constData()));
-    if (!handle_) {
+bool ChmFile::openData(const QByteArray& bytes)
+{
+    close();
+    auto reader = std::make_unique<Reader>();
+    reader->bytes = bytes;
+    reader->system.base = {memoryOpen,  memoryClose,   memoryRead,  memoryWrite,
+                           memorySeek,  memoryTell,    memoryMessage, memoryAlloc,
+                           memoryFree,  memoryCopy,    nullptr};
+    reader->system.input = &reader->bytes;
+    int selftest = MSPACK_ERR_OK;
+    MSPACK_SYS_SELFTEST(selftest);
+    if (selftest == MSPACK_ERR_OK)
+        reader->decompressor = mspack_create_chm_decompressor(&reader->system.base);
+    if (reader->decompressor)
+        reader->chm = reader->decompressor->open(reader->decompressor, inputName);
+    if (!reader->chm) {
         error_ = QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
         return false;
     }
-    QByteArrayList all;
-    chm_enumerate(handle_.get(), CHM_ENUMERATE_ALL, collectName, &all);
-    for (const QByteArray& raw : std::as_const(all)) {
-        const QString name = QString::fromUtf8(raw);
-        names_.insert(name.toLower(), raw);
+    for (mschmd_file* f = reader->chm->files; f; f = f->next) {
+        const QString name = QString::fromUtf8(f->filename);
+        reader->objects.insert(name.toLower(), f);
         if (name.startsWith(u'/') && !name.endsWith(u'/') && !name.startsWith(u"/#") &&
             !name.startsWith(u"/$"))
             files_.append(name);
     }
+    reader_ = std::move(reader);
     readSystem();
 
     QStringList topics{systemTopic_, windowsTopic()};
@@ -249,10 +362,9 @@ bool ChmFile::open(const QString& path)
 
 void ChmFile::close()
 {
-    handle_.reset();
+    reader_.reset();
     error_.clear();
     files_.clear();
-    names_.clear();
     title_.clear();
     defaultTopic_.clear();
     contentsFile_.clear();
@@ -263,32 +375,24 @@ void ChmFile::close()
 
 bool ChmFile::contains(const QString& path) const
 {
-    return names_.contains(path.toLower());
+    return reader_ && reader_->objects.contains(path.toLower());
 }
 
 QByteArray ChmFile::read(const QString& path, bool* ok) const
 {
     if (ok)
         *ok = false;
-    // Only names from the file's own listing reach chmlib: those are the
-    // lookups the check in chmlibSurvives() has made.
-    const QByteArray name = names_.value(path.toLower());
-    chmUnitInfo ui;
-    if (!handle_ || name.isEmpty() ||
-        chm_resolve_object(handle_.get(), name.constData(), &ui) != CHM_RESOLVE_SUCCESS)
+    mschmd_file* file = reader_ ? reader_->objects.value(path.toLower()) : nullptr;
+    if (!file || file->length < 0 || file->length > maxObjectSize)
         return {};
-    if (ui.length > maxObjectSize)
+    QByteArray data;
+    data.reserve(qsizetype(file->length));
+    reader_->system.output = &data;
+    reader_->system.outputLimit = file->length;
+    const int result = reader_->decompressor->extract(reader_->decompressor, file, outputName);
+    reader_->system.output = nullptr;
+    if (result != MSPACK_ERR_OK || data.size() != file->length)
         return {};
-    QByteArray data(qsizetype(ui.length), Qt::Uninitialized);
-    LONGUINT64 done = 0;
-    while (done < ui.length) {
-        const LONGINT64 got = chm_retrieve_object(
-            handle_.get(), &ui, reinterpret_cast<unsigned char*>(data.data()) + done, done,
-            LONGINT64(ui.length - done));
-        if (got <= 0)
-            return {};
-        done += LONGUINT64(got);
-    }
     if (ok)
         *ok = true;
     return data;

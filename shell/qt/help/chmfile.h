@@ -8,8 +8,6 @@
 
 #include <memory>
 
-struct chmFile;
-
 namespace zuvka {
 
 // One entry of a help file's contents: a caption and the page it opens
@@ -20,9 +18,10 @@ struct ChmTopic {
     QList<ChmTopic> children;
 };
 
-// A compiled HTML Help file, read through chmlib. Paths inside the file are
-// absolute ("/index.html") and compared without regard to case, as the
-// format does.
+// A compiled HTML Help file, read whole into memory and taken apart by
+// libmspack, which writes every object into memory too: nothing but the file
+// itself is read, and nothing is written. Paths inside the file are absolute
+// ("/index.html") and compared without regard to case, as the format does.
 class ChmFile {
 public:
     ChmFile();
@@ -30,10 +29,13 @@ public:
     ChmFile(const ChmFile&) = delete;
     ChmFile& operator=(const ChmFile&) = delete;
 
-    // Opens `path`; on failure errorString() says why, in Japanese.
+    // Opens `path`; on failure errorString() says why, in Japanese. Anything
+    // but a regular file is refused without being opened for reading.
     bool open(const QString& path);
+    // The same for a file's bytes already in memory.
+    bool openData(const QByteArray& bytes);
     void close();
-    bool isOpen() const { return handle_ != nullptr; }
+    bool isOpen() const { return reader_ != nullptr; }
     QString errorString() const { return error_; }
     QString filePath() const { return path_; }
 
@@ -61,19 +63,16 @@ public:
     static QList<ChmTopic> parseSitemap(const QString& html);
 
 private:
-    struct Closer {
-        void operator()(chmFile* h) const;
-    };
+    struct Reader;
 
     void readSystem();
     QString windowsTopic() const;
     QString firstExisting(const QStringList& candidates) const;
 
-    std::unique_ptr<chmFile, Closer> handle_;
+    std::unique_ptr<Reader> reader_;
     QString path_;
     QString error_;
     QStringList files_;
-    QHash<QString, QByteArray> names_; // every object's own name, by its lower-case one
     QString title_;
     QString defaultTopic_;
     QString contentsFile_;
