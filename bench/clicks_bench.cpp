@@ -18,6 +18,7 @@
 #include "application.h"
 #include "program.h"
 #include "qthost.h"
+#include "qtsound.h"
 #include "windowview.h"
 
 #include <QApplication>
@@ -316,22 +317,31 @@ public:
                 return;
             roundTrip();
             firstFrame_ = clicker_.now();
+            if (answeredAt >= 0)
+                shown_.push_back(ms(firstFrame_ - answeredAt));
+            answeredAt = -1;
         };
     }
 
     bool closeAtOnce = false;
+    qint64 answeredAt = -1; // set just before an answer
 
     void print() const
     {
         ::print("atari.open", atari_);
         ::print("hazure.open", hazure_);
+        // From the answer to the feedback window's first frame; the first
+        // one also loads the sound module.
+        ::print("feedback.shown", shown_);
+        if (!shown_.empty())
+            ::print("feedback.first", std::vector<double>{shown_.front()});
     }
 
 private:
     Clicker& clicker_;
     QPointer<QWidget> top_;
     qint64 firstFrame_ = -1;
-    std::vector<double> atari_, hazure_;
+    std::vector<double> atari_, hazure_, shown_;
 };
 
 bool quiz(QtHost& host, Mondai2& window, Clicker& clicker, int starts, int feedbackRuns,
@@ -343,7 +353,8 @@ bool quiz(QtHost& host, Mondai2& window, Clicker& clicker, int starts, int feedb
         std::printf("quiz: the window did not open\n");
         return false;
     }
-    window.model().setChecked("Check1", false); // no sound: timing only
+    // With sound, as a learner starts: the first answer loads the sound module.
+    window.model().setChecked("Check1", true);
     host.syncAll();
     settle(50);
     // The banner lies under the cover until the start.
@@ -367,8 +378,10 @@ bool quiz(QtHost& host, Mondai2& window, Clicker& clicker, int starts, int feedb
         }
         feedback.closeAtOnce = q >= feedbackRuns;
         if (!feedback.closeAtOnce) {
+            feedback.answeredAt = clicker.now();
             host.activate(window, wrong); // returns when hazure has closed
             host.activate(window, QStringLiteral("Command12"));
+            feedback.answeredAt = clicker.now();
         }
         host.activate(window, right); // atari; the start button is back
         settle(50);
@@ -401,6 +414,9 @@ int main(int argc, char* argv[])
         args.size() > 1 ? args[1] : QDir::current().filePath(QStringLiteral("zuvkadata.csv")));
     const int clicks = args.size() > 2 ? std::max(1, args[2].toInt()) : 200;
     const QString shots = args.size() > 3 ? args[3] : QString();
+    // The sound module lies beside the program, where bench/run.py starts this.
+    QtSound sound(QDir::currentPath());
+    host.setSound(&sound);
     Program program(host);
     Clicker clicker(app);
     const bool ok = practice(host, program.practice(), clicker, clicks, shots) &&

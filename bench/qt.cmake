@@ -28,3 +28,7 @@ add_custom_target(zuvka_bench_feedback_run
     COMMAND zuvka_bench_feedback ${ZUVKA_RUNTIME_DIR}/zuvkadata.csv
     DEPENDS zuvka_bench_feedback zuvka_assets
     USES_TERMINAL)
+
+# The style's pixmap cache over a thousand window openings.
+add_executable(zuvka_bench_pixmapcache pixmapcache_bench.cpp)
+target_link_libraries(zuvka_bench_pixmapcache PRIVATE zuvka_qt zuvka_program)

@@ -82,6 +82,9 @@ def startup(build_dir, runs):
         m = re.match(r"(\S+)\s+peak memory \(VmHWM\), idle\s+median\s+(-?[\d.]+) MiB", line)
         if m and float(m.group(2)) > 0:
             figures[(m.group(1), "memory")] = float(m.group(2))
+        m = re.match(r"(\S+)\s+shared objects mapped at idle\s+(\d+), for sound (\d+)", line)
+        if m and int(m.group(2)) > 0:
+            figures[(m.group(1), "mapped")] = (int(m.group(2)), int(m.group(3)))
     return figures, out
 
 
@@ -170,34 +173,49 @@ def main():
 
     t = Table()
     minimal = start.get(("zuvka_minimal", "its window"))
-    for label, key, extra in (("start to the splash's first frame", "the splash", 0),
-                              ("start to the main window's first frame", "main window", 500)):
+    # Each against the minimal program's median of the same run; the
+    # stretch goal, where there is one, is shown beside the target.
+    for label, key, extra, factor, stretch in (
+            ("start to the splash's first frame", "the splash", 0, 1.1, None),
+            ("start to the main window's first frame", "main window", 500, 1.1, 1.02)):
         got = start.get(("zuvka", key))
         if got is None or minimal is None:
             t.add(label, None, "", False)
             continue
-        limit = extra + 1.1 * minimal[0]
-        rule = f"{extra} + 1.1 x" if extra else "1.1 x"
-        t.add(f"{label} (median of {got[2]})", f"{got[0]:.1f} ms",
-              f"<= {limit:.1f} ms ({rule} minimal {minimal[0]:.1f})",
-              got[0] <= limit, f"+{got[0] - limit:.1f} ms")
+        limit = extra + factor * minimal[0]
+        rule = f"{extra} + {factor} x" if extra else f"{factor} x"
+        anchor = f"<= {limit:.1f} ms ({rule} minimal {minimal[0]:.1f})"
+        if stretch:
+            goal = extra + stretch * minimal[0]
+            anchor += f"; stretch {goal:.1f} ({stretch} x): {'met' if got[0] <= goal else 'not met'}"
+        t.add(f"{label} (median of {got[2]})", f"{got[0]:.1f} ms ({(got[0] - extra) / minimal[0]:.2f} x)",
+              anchor, got[0] <= limit, f"+{got[0] - limit:.1f} ms")
     mem, mem_min = start.get(("zuvka", "memory")), start.get(("zuvka_minimal", "memory"))
     if mem is None or mem_min is None:
         t.add("peak memory, main window idle", None, "", False)
     else:
-        limit = 1.25 * mem_min
-        t.add("peak memory (VmHWM), main window idle", f"{mem:.1f} MiB",
-              f"<= {limit:.1f} MiB (1.25 x minimal {mem_min:.1f})", mem <= limit,
+        limit, goal = 1.2 * mem_min, 1.1 * mem_min
+        t.add("peak memory (VmHWM), main window idle", f"{mem:.1f} MiB ({mem / mem_min:.2f} x)",
+              f"<= {limit:.1f} MiB (1.2 x minimal {mem_min:.1f}); stretch {goal:.1f} (1.1 x): "
+              f"{'met' if mem <= goal else 'not met'}", mem <= limit,
               f"+{mem - limit:.1f} MiB")
+
+    libs, libs_min = start.get(("zuvka", "mapped")), start.get(("zuvka_minimal", "mapped"))
+    if libs is None or libs_min is None:
+        t.add("sound libraries mapped, main window idle", None, "none", False)
+    else:
+        t.add("sound libraries mapped, main window idle",
+              f"{libs[1]} (of {libs[0]} shared objects; minimal {libs_min[0]})", "none",
+              libs[1] == 0, f"{libs[1]} mapped")
 
     for label, key in (("practice gas button: click to frame", "practice.click"),
                        ("quiz start (Command10): click to frame", "quiz.start")):
         f = click.get(key)
         if f is None or f["missed"] > 0:
-            t.add(label, None, "p99 <= 16 ms", False)
+            t.add(label, None, "p99 <= 12 ms", False)
             continue
         t.add(f"{label}, p50 / p99 of {f['n']:.0f}", f"{f['p50']:.2f} / {f['p99']:.2f} ms",
-              "p99 <= 16 ms", f["p99"] <= 16, f"+{f['p99'] - 16:.2f} ms")
+              "p99 <= 12 ms", f["p99"] <= 12, f"+{f['p99'] - 12:.2f} ms")
 
     seven, big = read.get("sevenRecords"), read.get("100MB")
     if seven is None:
@@ -239,6 +257,11 @@ def main():
         r = read["28Records"]
         print(f"  read of a small file with the same first 22 records as the 100 MB one: "
               f"{r[0]:.1f} us (sd {r[1]:.1f})")
+    shown, first = click.get("feedback.shown"), click.get("feedback.first")
+    if shown and first:
+        print(f"  answer to the feedback window's first frame, with sound on: p50 "
+              f"{shown['p50']:.1f} / max {shown['max']:.1f} ms of {shown['n']:.0f}; the first, "
+              f"which loads the sound module: {first['p50']:.1f} ms")
     for key in ("practice.click", "quiz.start"):
         parts = [(p, click.get(f"{key}.{p}")) for p in ("handler", "wait", "paint")]
         if all(v for _, v in parts):

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,32 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The shared objects a process has mapped, and those of them that are for sound.
+struct Mapped {
+    std::size_t libraries = 0;
+    std::size_t sound = 0;
+};
+
+Mapped mapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> seen;
+    Mapped m;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        if (path.find(".so") == std::string::npos || !seen.insert(path).second)
+            continue;
+        ++m.libraries;
+        for (const char* name : {"Multimedia", "libpulse", "libsndfile", "zuvka_sound"})
+            m.sound += path.find(name) != std::string::npos;
+    }
+    return m;
+}
 
 double msSince(Clock::time_point t)
 {
@@ -148,6 +175,7 @@ double median(std::vector<double> v)
 struct Result {
     std::vector<std::vector<double>> times; // per frame
     std::vector<double> peak;               // MiB
+    Mapped mapped;                          // at idle, in the last run
 };
 
 Result measure(const std::string& program, const std::vector<Frame>& frames, int runs,
@@ -168,6 +196,7 @@ Result measure(const std::string& program, const std::vector<Frame>& frames, int
         if (ok) {
             std::this_thread::sleep_for(std::chrono::seconds(1)); // idle
             r.peak.push_back(double(peakKiB(child.pid)) / 1024.0);
+            r.mapped = mapped(child.pid);
         }
         kill(child.pid, SIGKILL);
         waitpid(child.pid, nullptr, 0);
@@ -186,6 +215,8 @@ void append(Result& into, const Result& run)
     for (std::size_t i = 0; i < run.times.size(); ++i)
         into.times[i].insert(into.times[i].end(), run.times[i].begin(), run.times[i].end());
     into.peak.insert(into.peak.end(), run.peak.begin(), run.peak.end());
+    if (!run.peak.empty())
+        into.mapped = run.mapped;
 }
 
 void report(const char* name, const std::vector<Frame>& frames, const Result& r)
@@ -197,6 +228,8 @@ void report(const char* name, const std::vector<Frame>& frames, const Result& r)
                     t.empty() ? -1.0 : *std::min_element(t.begin(), t.end()), t.size());
     }
     std::printf("%-14s peak memory (VmHWM), idle      median %7.1f MiB\n", name, median(r.peak));
+    std::printf("%-14s shared objects mapped at idle  %zu, for sound %zu\n", name,
+                r.mapped.libraries, r.mapped.sound);
 }
 
 } // namespace
