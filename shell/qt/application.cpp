@@ -1,11 +1,13 @@
 #include "application.h"
 
 #include "look.h"
+#include "sharedpalettes.h"
 #include "accessible.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QStyle>
 #include <QTranslator>
 
 #ifdef Q_OS_UNIX
@@ -49,6 +51,8 @@ void setUpApplication(QApplication& app)
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
                                {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
     QApplication::setFont(elementFont(plainStyle));
+    // The platform's style, drawing every window's controls with shared palettes.
+    QApplication::setStyle(new SharedPaletteStyle(QApplication::style()->name()));
     // はい(Y), いいえ(N) on the message boxes whatever the locale.
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"),
