@@ -7,8 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace zuvka {
 
@@ -87,8 +92,12 @@ LineBox::LineBox(const Style& style, QWidget* parent) : QLineEdit(parent), borde
 
 void LineBox::setText(const QString& text)
 {
-    if (QLineEdit::text() != text)
+    // A new text shows from its start, as much of it as fits; QLineEdit
+    // would put the caret, and the view, at its end.
+    if (QLineEdit::text() != text) {
         QLineEdit::setText(text);
+        setCursorPosition(0);
+    }
 }
 
 void LineBox::paintEvent(QPaintEvent* event)
@@ -143,6 +152,30 @@ void MultiBox::setText(const QString& text)
     setting_ = true;
     setPlainText(toWidget(text));
     setting_ = false;
+}
+
+void MultiBox::keyPressEvent(QKeyEvent* event)
+{
+    QPlainTextEdit::keyPressEvent(event);
+    showCursorLine();
+}
+
+void MultiBox::showCursorLine()
+{
+    // QPlainTextEdit keeps the cursor in view only where a whole line fits;
+    // a box one line high would lag a line behind, or never show the last.
+    const QTextCursor cursor = textCursor();
+    const QTextLayout* layout = cursor.block().layout();
+    if (!layout || layout->lineCount() == 0)
+        return;
+    const int line = cursor.block().firstLineNumber() +
+                     layout->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+    const int fits = std::max(1, viewport()->height() / fontMetrics().lineSpacing());
+    QScrollBar* bar = verticalScrollBar();
+    if (line < bar->value())
+        bar->setValue(line);
+    else if (line >= bar->value() + fits)
+        bar->setValue(line - fits + 1);
 }
 
 bool MultiBox::event(QEvent* event)

@@ -63,9 +63,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Scrolls by whole lines until the cursor's line is in view.
+    void showCursorLine();
+
     Border border_;
     bool setting_ = false;
 };

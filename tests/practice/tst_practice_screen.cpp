@@ -80,6 +80,13 @@ int textLines(const QImage& image, const QRect& area)
     return lines;
 }
 
+// The line of the document, counting wrapped lines, that holds `cursor`.
+int lineOf(const QTextCursor& cursor)
+{
+    return cursor.block().firstLineNumber() +
+           cursor.block().layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+}
+
 } // namespace
 
 class PracticeScreenTest : public QObject {
@@ -228,6 +235,80 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
         QCOMPARE(box->toPlainText(), longValue);
+    }
+
+    // A value longer than its one-line box opens at its start, as the same
+    // box shows the first words alone; where the learner moved the caret, it
+    // stays.
+    void aOneLineBoxShowsTheStartOfANewText()
+    {
+        click("Command12");
+        click("Command7");
+        auto* line = qobject_cast<QLineEdit*>(top->view()->widget("Text7"));
+        QVERIFY(line && line->isVisible());
+        // As far as the first six characters reach.
+        const int width = line->fontMetrics().horizontalAdvance(longValue.left(6));
+        const auto leftPart = [line, width] {
+            return line->grab().toImage().copy(0, 0, width, line->height());
+        };
+        practice->model().setText("Text7", longValue.left(6));
+        host->syncAll();
+        const QImage start = leftPart();
+        practice->model().setText("Text7", longValue);
+        host->syncAll();
+        QVERIFY(line->fontMetrics().horizontalAdvance(longValue) > line->width());
+        QCOMPARE(line->cursorPosition(), 0);
+        QCOMPARE(leftPart(), start);
+
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_End);
+        host->syncAll();
+        QCOMPARE(line->cursorPosition(), longValue.size());
+    }
+
+    // Down to the last line of a long value and up again: the box shows the
+    // cursor's line at every step, whether it is one line high or tall.
+    void aTextBoxShowsTheCursorsLine_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        const QString wrapped = longValue + longValue;
+        const QString broken = QStringLiteral("一行目\r\n二行目\r\n三行目\r\n四行目\r\n五行目");
+        QTest::addRow("one line high, wrapped") << "Text6" << wrapped;
+        QTest::addRow("one line high, broken") << "Text6" << broken;
+        QTest::addRow("tall, wrapped") << "Text8" << wrapped + wrapped;
+        QTest::addRow("tall, broken") << "Text8" << broken;
+    }
+    void aTextBoxShowsTheCursorsLine()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        click("Command12");
+        click(box == u"Text6" ? "Command6" : "Command8");
+        practice->model().setText(box, value);
+        host->syncAll();
+        auto* edit = qobject_cast<QPlainTextEdit*>(top->view()->widget(box));
+        QVERIFY(edit && edit->isVisible());
+        edit->setFocus();
+        const int lines = edit->document()->lastBlock().firstLineNumber() +
+                          edit->document()->lastBlock().lineCount();
+        QVERIFY2(lines >= 5, qPrintable(QString::number(lines)));
+        const int viewHeight = edit->viewport()->height();
+        std::vector<int> expected;
+        for (int line = 1; line < lines; ++line)
+            expected.push_back(line);
+        for (int line = lines - 2; line >= 0; --line)
+            expected.push_back(line);
+        for (const int line : expected) {
+            key(top, line > lineOf(edit->textCursor()) ? Qt::Key_Down : Qt::Key_Up);
+            const QTextCursor cursor = edit->textCursor();
+            QCOMPARE(lineOf(cursor), line);
+            // The top line in view, and the cursor's line whole in view.
+            const int first = lineOf(edit->cursorForPosition(QPoint(2, 1)));
+            const QRect at = edit->cursorRect(cursor);
+            QVERIFY2(first == line || (first < line && at.bottom() < viewHeight),
+                     qPrintable(QStringLiteral("line %1 shows from line %2").arg(line).arg(first)));
+        }
     }
 
     void arrowsOutOfReachBeforeAChoice()
