@@ -10,6 +10,7 @@ file. Exit 77 means the tools are missing (CTest reports it as skipped).
 
 import fcntl
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -165,12 +166,119 @@ def case_quiz(s):
     check(copy.poll() is None and main in s.windows(TITLE), "the main window went away")
 
 
+# --- the learner's keyboard and long values ---------------------------------
+
+HEADINGS = "気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質"
+QUIZ_TITLE = "^４ヒントクイズ$"
+PRACTICE_TITLE = "^暗記練習$"
+GAS_WINDOW = (782, 479)
+# Client-area rectangles, in pixels (x, y, width, height).
+QUIZ_COVER = (8, 32, 761, 313)    # "cover", over the hint button and panels
+QUIZ_PROMPT = (16, 384, 753, 33)  # Text20, 次のヒントを見てみよう。
+PRACTICE_ITEM2 = (368, 112, 393, 17)  # Text2, a one-line value box
+PRACTICE_ARROW2 = (336, 120)          # Command2, the first "→"
+PRACTICE_OXYGEN = (68, 116)           # Command12
+
+
+def own_copy(s, rows):
+    """Runs the program from a folder of its own whose data file holds the
+    headings and `rows` (lists of eight fields)."""
+    app = s.w.folder("app")
+    source = os.path.dirname(s.program)
+    for name in (os.path.basename(s.program), "atari.wav", "hazure.wav", "zuvka.chm"):
+        if os.path.exists(os.path.join(source, name)):
+            shutil.copy2(os.path.join(source, name), app)
+    s.program = os.path.join(app, os.path.basename(s.program))
+    write_data(s, rows)
+
+
+def write_data(s, rows):
+    text = HEADINGS + "\r\n" + "".join(",".join(row) + "\r\n" for row in rows)
+    with open(os.path.join(os.path.dirname(s.program), "zuvkadata.csv"), "wb") as f:
+        f.write(text.encode("cp932"))
+
+
+def grab(s, window, rect):
+    """The pixels of rect in the window, as bytes (RGB, row by row)."""
+    x, y, w, h = rect
+    done = subprocess.run(["import", "-window", window, "-crop", f"{w}x{h}+{x}+{y}",
+                           "+repage", "ppm:-"], env=s.env, capture_output=True, timeout=30)
+    check(done.returncode == 0 and done.stdout.startswith(b"P6"),
+          f"could not take a screenshot: {done.stderr.decode(errors='replace')}")
+    # P6, width, height, maxval, then the pixels.
+    header = done.stdout.split(maxsplit=4)
+    check(int(header[1]) == w and int(header[2]) == h, "the screenshot has the wrong size")
+    return header[4]
+
+
+def feedback(s, title):
+    """Waits for the feedback window `title` to come and go."""
+    check(s.wait_for(lambda: s.windows(title), timeout=10), f"no window {title}")
+    check(s.wait_for(lambda: not s.windows(title), timeout=10), f"{title} stayed")
+    time.sleep(0.3)
+
+
+def case_quiz_keyboard(s):
+    """A question played with keys alone: after a wrong answer the focus is
+    on the hint button, after the right one on スタート, so Space goes on."""
+    own_copy(s, [["酸素"] + [f"酸素{c}" for c in range(2, 9)]] * 6)
+    copy, main = started(s)
+    s.keys(main, "Tab", "Return")
+    quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=10)
+    check(quiz, "the quiz window did not open from its button")
+    quiz = quiz[0]
+    # スタート, the first hint, then Tab Tab to 水素: wrong.
+    s.keys(quiz, "space", "space", "Tab", "Tab", "space")
+    feedback(s, "^残念$")
+    prompt = grab(s, quiz, QUIZ_PROMPT)
+    s.keys(quiz, "space")
+    check(s.wait_for(lambda: grab(s, quiz, QUIZ_PROMPT) != prompt, timeout=5),
+          "Space after a wrong answer did not open the next hint")
+    # Tab to 酸素: right.
+    s.keys(quiz, "Tab", "space")
+    feedback(s, "^正解$")
+    cover = grab(s, quiz, QUIZ_COVER)
+    s.keys(quiz, "space")
+    check(s.wait_for(lambda: grab(s, quiz, QUIZ_COVER) != cover, timeout=5),
+          "Space after the right answer did not start the next question")
+    check(copy.poll() is None, "the program ended")
+
+
+def case_long_value(s):
+    """A value longer than its one-line box shows its start, as the same box
+    shows its first characters alone."""
+    value = "水でしめらせた赤色リトマス紙を近づけると青色に変わる。アルカリ性。" * 2
+    rows = [[gas] + [f"{gas}{c}" for c in range(2, 9)]
+            for gas in ("酸素", "水素", "二酸化炭素", "アンモニア", "窒素", "塩素")]
+    own_copy(s, [[rows[0][0], value] + rows[0][2:]] + rows[1:])
+    copy, main = started(s)
+    s.keys(main, "Return")
+    practice = s.wait_for(s.sized(PRACTICE_TITLE, *GAS_WINDOW), timeout=10)
+    check(practice, "the practice window did not open from its button")
+    practice = practice[0]
+    start = (PRACTICE_ITEM2[0], PRACTICE_ITEM2[1], 60, PRACTICE_ITEM2[3])
+
+    def uncovered():
+        s.click(practice, PRACTICE_OXYGEN)
+        s.click(practice, PRACTICE_ARROW2)
+        return grab(s, practice, start)
+
+    long_start = uncovered()
+    write_data(s, [[rows[0][0], value[:6]] + rows[0][2:]] + rows[1:])  # read at every choice
+    short = uncovered()
+    check(long_start == short, "the long value does not open at its start")
+    check(len(set(short)) > 1, "item 2 shows nothing")
+    check(copy.poll() is None, "the program ended")
+
+
 CASES = {
     "startup": case_startup,
     "second_copy": case_second_copy,
     "killed": case_killed,
     "quit": case_quit,
     "quiz": case_quiz,
+    "quiz_keyboard": case_quiz_keyboard,
+    "long_value": case_long_value,
 }
 
 
