@@ -1,5 +1,6 @@
 # zuvka_launch_files(PREFIX DATADIR OUTDIR)
-# Writes the launcher OUTDIR/zuvka and the desktop entry OUTDIR/zuvka.desktop
+# Writes the launchers OUTDIR/zuvka and OUTDIR/zuvka-check and the desktop
+# entry OUTDIR/zuvka.desktop
 # for a program installed under PREFIX with its own directory DATADIR
 # (relative to PREFIX, or absolute). Used when configuring, for the tests, and
 # again at install time, because a package is installed under a prefix of its
@@ -20,4 +21,7 @@ function(zuvka_launch_files prefix datadir outdir)
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     configure_file(${_zuvka_launch_templates}/zuvka.desktop.in ${outdir}/zuvka.desktop @ONLY)
+    configure_file(${_zuvka_launch_templates}/zuvka-check.sh.in ${outdir}/zuvka-check @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()

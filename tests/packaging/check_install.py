@@ -88,6 +88,12 @@ def check_tree(args, root, prefix):
         module = own / "libzuvka_sound.so"
         check(module.is_file() and module.read_bytes()[:4] == b"\x7fELF",
               f"{module} is an ELF module")
+    checker = own / "zuvka-check"
+    check(checker.is_file() and checker.read_bytes()[:4] == b"\x7fELF" and is_executable(checker),
+          f"{checker} is an executable beside the program")
+    manpage = base / args.datadir / "man" / "man1" / "zuvka-check.1.gz"
+    check(manpage.is_file() and manpage.read_bytes()[:2] == b"\x1f\x8b",
+          f"{manpage} is a compressed manual page")
     for name in ["zuvkadata.csv", "atari.wav", "hazure.wav"] + (
             ["zuvka.chm"] if args.expect_help else []):
         f = own / name
@@ -106,6 +112,13 @@ def check_tree(args, root, prefix):
         check(f"cd '{appdir}'" in text, f"{launcher} changes to {appdir}")
         sh = subprocess.run(["sh", "-n", str(launcher)], capture_output=True, text=True)
         check(sh.returncode == 0, f"{launcher} parses as sh: {sh.stderr.strip()}")
+
+    launcher = base / args.bindir / "zuvka-check"
+    check(launcher.is_file() and is_executable(launcher), f"{launcher} is executable")
+    if launcher.is_file():
+        text = launcher.read_text(encoding="utf-8")
+        check(f"exec '{appdir}/zuvka-check' \"$@\"" in text, f"{launcher} runs {appdir}/zuvka-check")
+        check("cd " not in text, f"{launcher} stays in the caller's directory")
 
     desktop = base / args.datadir / "applications" / "zuvka.desktop"
     check(desktop.is_file(), f"{desktop} is installed")

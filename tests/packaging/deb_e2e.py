@@ -187,6 +187,12 @@ def main():
         for f in ("zuvka", "zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm"):
             if not (appdir / f).is_file():
                 failed.append(f"{appdir / f} is not installed")
+        # The teachers' check on PATH finds the installed data file, which
+        # checks clean.
+        check = subprocess.run(["/usr/bin/zuvka-check"], capture_output=True, text=True,
+                               timeout=60, cwd="/")
+        if check.returncode != 0 or str(appdir / "zuvkadata.csv") not in check.stdout:
+            failed.append(f"zuvka-check exited {check.returncode}:\n{check.stdout}{check.stderr}")
 
         # As a user starts it: the platform is the program's choice.
         world = World(platform=None)

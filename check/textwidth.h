@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace zuvka::check {
+
+// Terminal columns of `text`: two for East Asian wide and full-width
+// characters, none for combining marks, one for the rest.
+int displayWidth(const QString& text);
+
+// `text` cut to at most `width` columns, "…" marking a cut.
+QString clipToWidth(const QString& text, int width);
+
+// `text` followed by blanks to `width` columns.
+QString padToWidth(const QString& text, int width);
+
+} // namespace zuvka::check

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zuvka::check {
+
+struct ConvertResult {
+    enum Status { Written = 0, Refused = 1, CannotOpen = 2 };
+
+    Status status = Written;
+    QStringList messages; // in Japanese, each with its place when it has one
+};
+
+// Writes the UTF-8 file `in` (with or without a byte-order mark) as CP932 to
+// `out`, line ends unchanged. Refuses, writing nothing, when `in` is not
+// UTF-8, when a character has no CP932 form, or when `out` is `in`.
+ConvertResult convertToCp932(const QString& in, const QString& out);
+
+} // namespace zuvka::check
