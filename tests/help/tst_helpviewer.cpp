@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QRandomGenerator>
@@ -10,11 +11,17 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zuvka::HelpViewer;
 
@@ -89,12 +96,14 @@ private slots:
     void externalLinksAreNotFollowed_data();
     void externalLinksAreNotFollowed();
     void missingPageIsShownAsMissing();
+    void nothingIsReadFromTheDisk_data();
     void nothingIsReadFromTheDisk();
     void missingFileIsReported();
     void damagedFileIsReported_data();
     void damagedFileIsReported();
     void keepsOneWindow();
     void shippedHelpOpens();
+    void shippedHelpOpenTime();
 
 private:
     HelpViewer* openFixture(const QString& name = QStringLiteral("fixture.chm"));
@@ -250,22 +259,105 @@ void TestHelpViewer::missingPageIsShownAsMissing()
     QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));
 }
 
-// A page may name a picture or style sheet on the local disk; the document
-// would read it if the browser gave it nothing.
+namespace {
+
+// Counts the pixels of a colour in the page as drawn.
+int pixelsOf(QTextBrowser* browser, QRgb colour)
+{
+    const QImage shot = browser->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixel(x, y) == colour;
+    }
+    return count;
+}
+
+// Keeps trying to open a FIFO for writing, which succeeds only while someone
+// has it open for reading, and so also lets such a reader go on.
+class FifoWatch : public QThread {
+public:
+    explicit FifoWatch(QByteArray path) : path_(std::move(path)) {}
+    std::atomic<bool> stop = false;
+    std::atomic<bool> opened = false;
+
+protected:
+    void run() override
+    {
+        while (!stop) {
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            QThread::msleep(5);
+        }
+    }
+
+private:
+    QByteArray path_;
+};
+
+} // namespace
+
+void TestHelpViewer::nothingIsReadFromTheDisk_data()
+{
+    QTest::addColumn<QString>("html"); // DISK is a folder outside the file
+    const QString rule = QStringLiteral("<p>本文</p>");
+    QTest::addRow("absolute picture") << "<img src=\"DISK/red.png\">" + rule;
+    QTest::addRow("picture up the tree")
+        << "<img src=\"../../../../../../../../../../DISK/red.png\">" + rule;
+    QTest::addRow("file: picture") << "<img src=\"file://DISK/red.png\">" + rule;
+    QTest::addRow("picture named by a data: address that is not one")
+        << "<img src=\"data:DISK/red.png\">" + rule;
+    QTest::addRow("style sheet")
+        << "<html><head><link rel=\"stylesheet\" href=\"DISK/red.css\"></head><body>" + rule;
+    QTest::addRow("style sheet imported")
+        << "<style>@import url(\"DISK/red.css\");</style>" + rule;
+    QTest::addRow("table background") << "<table background=\"DISK/red.png\" width=\"100%\">"
+                                         "<tr><td>本文</td></tr></table>";
+    QTest::addRow("FIFO picture") << "<img src=\"DISK/fifo\">" + rule;
+    QTest::addRow("FIFO style sheet")
+        << "<html><head><link rel=\"stylesheet\" href=\"DISK/fifo\"></head><body>" + rule;
+    QTest::addRow("standard input")
+        << "<html><head><link rel=\"stylesheet\" href=\"/dev/stdin\"></head><body>"
+           "<img src=\"/dev/stdin\">" + rule;
+}
+
+// A page may name a picture, a style sheet or a FIFO on the local disk: the
+// page is drawn without it, and at once. (Qt's text image handler loads a
+// picture by its name itself when the browser answers with a null image.)
 void TestHelpViewer::nothingIsReadFromTheDisk()
 {
+    QFETCH(QString, html);
+    QTemporaryDir disk;
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QVERIFY(red.save(disk.filePath(QStringLiteral("red.png"))));
+    QFile css(disk.filePath(QStringLiteral("red.css")));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("p, td { color: #ff0000; background-color: #ff0000 }");
+    css.close();
+    const QByteArray fifo = QFile::encodeName(disk.filePath(QStringLiteral("fifo")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
     HelpViewer* viewer = openFixture();
     QVERIFY(viewer);
-    const QUrl onDisk = QUrl::fromLocalFile(QStringLiteral(ZUVKA_HELP_FIXTURE_SOURCES "/pic.png"));
-    QVERIFY(!QImage(onDisk.toLocalFile()).isNull());
-    const QVariant picture =
-        viewer->browser()->document()->resource(QTextDocument::ImageResource, onDisk);
-    QVERIFY(picture.value<QImage>().isNull());
-    QVERIFY(picture.value<QByteArray>().isEmpty());
-    const QVariant sheet = viewer->browser()->document()->resource(
-        QTextDocument::StyleSheetResource,
-        QUrl::fromLocalFile(QStringLiteral(ZUVKA_HELP_FIXTURE_SOURCES "/style.css")));
-    QVERIFY(sheet.toString().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    FifoWatch watch(fifo);
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    viewer->browser()->setHtml(html.replace(QStringLiteral("DISK"), disk.path()));
+    const int redPixels = pixelsOf(viewer->browser(), qRgb(255, 0, 0));
+    const qint64 ms = clock.elapsed();
+    watch.stop = true;
+    watch.wait();
+
+    QVERIFY(pageText(viewer).contains(QStringLiteral("本文")));
+    QCOMPARE(redPixels, 0);
+    QVERIFY2(!watch.opened, "the FIFO was opened");
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
 }
 
 void TestHelpViewer::missingFileIsReported()
@@ -361,6 +453,20 @@ void TestHelpViewer::shippedHelpOpens()
         captions << viewer->contentsTree()->topLevelItem(i)->text(0);
     QCOMPARE(captions, (QStringList{"はじめに", "メインウィンドウ", "暗記練習", "４ヒントクイズ",
                                     "キーボードでの使い方"}));
+}
+
+// From the menu's call to the first page drawn, file read and taken apart
+// included; a figure (run with -iterations N), not a check.
+void TestHelpViewer::shippedHelpOpenTime()
+{
+    QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
+    QBENCHMARK {
+        zuvka::showHelp(QStringLiteral("zuvka.chm"), owner_.get());
+        HelpViewer* viewer = viewers().value(0);
+        QVERIFY(viewer);
+        viewer->grab();
+        delete viewer;
+    }
 }
 
 QTEST_MAIN(TestHelpViewer)

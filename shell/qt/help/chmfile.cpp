@@ -314,7 +314,9 @@ bool ChmFile::openData(const QByteArray& bytes)
         reader->decompressor = mspack_create_chm_decompressor(&reader->system.base);
     if (reader->decompressor)
         reader->chm = reader->decompressor->open(reader->decompressor, inputName);
-    if (!reader->chm) {
+    // libmspack shifts by the directory's quick-reference density when it
+    // looks an object up, unchecked; real files have 2.
+    if (!reader->chm || reader->chm->density > 16) {
         error_ = QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
         return false;
     }

@@ -26,6 +26,30 @@ QString messagePage(const QString& text)
     return QStringLiteral("<html><body><p>%1</p></body></html>").arg(text.toHtmlEscaped());
 }
 
+// What a picture that is not in the file, or cannot be read, shows: nothing.
+// Never a null image: Qt's text image handler would then load the picture
+// by its name itself, from the disk.
+QImage noPicture()
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The bytes of a "data:" address; Qt would decode one we left alone, but
+// load a picture it cannot decode by its name.
+QByteArray dataUrlBytes(const QUrl& url)
+{
+    const QByteArray whole = url.toEncoded(QUrl::RemoveScheme);
+    const qsizetype comma = whole.indexOf(',');
+    if (comma < 0)
+        return {};
+    const QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
+    if (whole.left(comma).endsWith(";base64"))
+        return QByteArray::fromBase64(payload);
+    return payload;
+}
+
 bool isImagePath(const QString& path)
 {
     static const QStringList suffixes = {QStringLiteral(".png"), QStringLiteral(".gif"),
@@ -48,21 +72,21 @@ HelpBrowser::HelpBrowser(const ChmFile& chm, QWidget* parent) : QTextBrowser(par
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
+    // Every answer is a valid value of its kind, never an empty variant:
+    // the document would then look for the name on the local disk.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    // Inline data needs no file; the document decodes it itself.
-    if (url.scheme().compare(u"data", Qt::CaseInsensitive) == 0)
-        return {};
+    bool ok = false;
+    QByteArray bytes;
     const QString path = pathOf(url);
-    if (path.isEmpty()) {
-        // Never an empty variant here: the document would then look for the
-        // name on the local disk.
-        if (type == QTextDocument::HtmlResource)
-            return messagePage(QStringLiteral("外部のリンクは開きません。"));
-        return QByteArray();
+    if (url.scheme().compare(u"data", Qt::CaseInsensitive) == 0) {
+        bytes = dataUrlBytes(url);
+        ok = true;
+    } else if (!path.isEmpty()) {
+        bytes = chm_.read(path, &ok);
+    } else if (type == QTextDocument::HtmlResource) {
+        return messagePage(QStringLiteral("外部のリンクは開きません。"));
     }
 
-    bool ok = false;
-    const QByteArray bytes = chm_.read(path, &ok);
     switch (type) {
     case QTextDocument::HtmlResource:
         if (!ok)
@@ -78,7 +102,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
         QImage image;
         if (ok)
             image.loadFromData(bytes);
-        return image;
+        return image.isNull() ? noPicture() : image;
     }
     default:
         return bytes;
