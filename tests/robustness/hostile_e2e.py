@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""The built program against hostile help files, lock files, runtime folders
+and buses, on Xvfb, driven with xdotool.
+
+Usage: hostile_e2e.py CASE PATH/TO/zuvka
+
+  helpdisk       a help page naming pictures on the disk (absolute, up the
+                 tree), a FIFO and /dev/stdin: the viewer opens at once and
+                 shows its own picture and none of the disk's
+  helpdamaged    damaged help files, one after another in one run: each gives
+                 the message and the program goes on; the good file opens
+  lockfile       an empty or garbage lock file, a dangling symlink or a FIFO
+                 in its place: the program starts, and refuses a second copy
+  foreignruntime the runtime folder owned by another user, and Qt's fallback
+                 spoiled too: the program starts and writes nothing there
+  nobus          no session bus: two copies at once, the refused one ends
+                 after OK, and nothing is written (ten rounds)
+  slowbus        a bus that takes 1.5 s to refuse the program: the refused
+                 copy still ends after OK
+
+Exit 77 means the tools are missing (CTest reports it as skipped).
+"""
+
+import os
+import pwd
+import random
+import shutil
+import socket
+import stat
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from world import SLOW, Failure, check, in_world, main_for, require  # noqa: E402
+from robust_e2e import Session, main_windows, one_round  # noqa: E402
+
+HELP_TITLE = "^ソルメナ ヘルプ$"
+COMPILE_CHM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                           "help", "compile_chm.cmake")
+RED, GREEN = b"\xff\x00\x00", b"\x00\xff\x00"
+
+
+def pixels(png):
+    """The RGB triples of a PNG, through ImageMagick."""
+    out = subprocess.run(["convert", png, "rgb:-"], capture_output=True, timeout=30)
+    check(out.returncode == 0 and out.stdout, f"cannot read {png}")
+    data = out.stdout
+    return [data[i:i + 3] for i in range(0, len(data) - 2, 3)]
+
+
+def compile_help(folder, pages, pictures):
+    """zuvka.chm from {name: html} and {name: colour} pictures of 16 x 16, by
+    the build's own step."""
+    require("chmcmd", "cmake")
+    source = os.path.join(folder, "help-source")
+    os.mkdir(source)
+    for name, html in pages.items():
+        with open(os.path.join(source, name), "w", encoding="utf-8") as f:
+            f.write(html)
+    files = list(pages) + list(pictures)
+    with open(os.path.join(source, "zuvka.hhp"), "w") as f:
+        f.write("[OPTIONS]\nCompatibility=1.1 or later\nCompiled file=zuvka.chm\n"
+                "Default topic=index.html\nDisplay compile progress=No\n"
+                "Language=0x411 Japanese\nTitle=ソルメナ ヘルプ\n\n[FILES]\n"
+                + "\n".join(files) + "\n")
+    for name, colour in pictures.items():
+        subprocess.run(["convert", "-size", "16x16", "xc:" + colour,
+                        os.path.join(source, name)], check=True)
+    out = os.path.join(folder, "zuvka.chm")
+    done = subprocess.run(
+        ["cmake", "-DCHMCMD=" + shutil.which("chmcmd"), "-DSOURCE_DIR=" + source,
+         "-DSTAGE_DIR=" + os.path.join(folder, "help-stage"), "-DPROJECT=zuvka.hhp",
+         "-DFILES=" + "|".join(files + ["zuvka.hhp"]), "-DOUTPUT=" + out,
+         "-P", COMPILE_CHM], capture_output=True, text=True, timeout=120)
+    check(done.returncode == 0, "the help file did not compile:\n" + done.stdout + done.stderr)
+    return out
+
+
+class FifoWatch(threading.Thread):
+    """Keeps trying to open a FIFO for writing: that succeeds only while
+    someone holds it open for reading, and lets such a reader go on."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path, self.stop, self.opened = path, False, False
+
+    def run(self):
+        while not self.stop:
+            try:
+                os.close(os.open(self.path, os.O_WRONLY | os.O_NONBLOCK))
+                self.opened = True
+            except OSError:
+                pass
+            time.sleep(0.005)
+
+
+def viewer_of(s):
+    return [w for w in s.windows(HELP_TITLE) if s.size(w) and s.size(w)[0] >= 600]
+
+
+def message_of(s):
+    return [w for w in s.windows(HELP_TITLE) if s.size(w) and s.size(w)[0] < 600]
+
+
+def about_opens_and_closes(s, main):
+    s.keys(main, "alt+h", "a")
+    about = s.wait_for(lambda: s.windows("^バージョン情報$"), timeout=10)
+    check(about, "the About window did not open")
+    s.keys(about[0], "Return")
+    check(s.wait_for(lambda: not s.windows("^バージョン情報$"), timeout=10),
+          "the About window did not close")
+
+
+# --- help ------------------------------------------------------------------
+
+def helpdisk(world, program):
+    require("convert", "import")
+    s = Session(world, program)
+    disk = world.folder("disk")
+    subprocess.run(["convert", "-size", "96x96", "xc:#ff0000", os.path.join(disk, "red.png")],
+                   check=True)
+    fifo = os.path.join(disk, "fifo")
+    os.mkfifo(fifo)
+    up = "../" * 12
+    page = f"""<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">
+<title>外のファイル</title><link rel="stylesheet" href="{fifo}">
+<link rel="stylesheet" href="/dev/stdin"></head><body>
+<p>このファイルの絵: <img src="green.png"></p>
+<p><img src="{disk}/red.png"> <img src="{up}{disk.lstrip('/')}/red.png">
+<img src="file://{disk}/red.png"> <img src="{fifo}"> <img src="/dev/stdin"></p>
+</body></html>"""
+    chm = compile_help(world.folder("compiled"), {"index.html": page}, {"green.png": "#00ff00"})
+    shutil.copy2(chm, s.file("zuvka.chm"))
+
+    copy, main = s.started()
+    watch = FifoWatch(fifo)
+    watch.start()
+    begin = time.monotonic()
+    s.keys(main, "alt+h", "h")
+    viewer = s.wait_for(lambda: viewer_of(s), timeout=10)
+    ms = (time.monotonic() - begin) * 1000
+    check(viewer, f"the viewer did not open (windows: {s.describe()})")
+    print(f"  the viewer opened {ms:.0f} ms after Alt+H, H (the keys' own 150 ms pauses in)")
+    shot = os.path.join(world.tmp, "viewer.png")
+
+    def drawn():
+        s.screenshot(shot, viewer[0])
+        seen = pixels(shot)
+        return seen if seen.count(GREEN) >= 16 * 16 else None
+    seen = s.wait_for(drawn, timeout=10) or pixels(shot)
+    watch.stop = True
+    watch.join()
+    greens, reds = seen.count(GREEN), seen.count(RED)
+    print(f"  {greens} pixels of the file's own picture, {reds} of the disk's")
+    check(greens >= 16 * 16, "the file's own picture is not shown")
+    check(reds == 0, "a picture from the disk is shown")
+    check(not watch.opened, "the FIFO was opened")
+    check(copy.poll() is None, "the program ended")
+    about_opens_and_closes(s, main)
+    s.quit(copy, main)
+
+
+def damaged_copies(good):
+    noise = random.Random(20091103)
+    flipped = bytearray(good)
+    for at in range(0x1000, len(good), 97):
+        flipped[at] ^= 0x5A
+    header = bytearray(good)
+    header[0x28] = 0x10  # the GUID chmcmd writes
+    return [
+        ("cut to half", good[:len(good) // 2]),
+        ("random bytes", noise.randbytes(16 * 1024)),
+        ("contents scrambled", bytes(flipped)),
+        ("chmcmd's header", bytes(header)),
+        ("empty", b""),
+    ]
+
+
+def helpdamaged(world, program):
+    s = Session(world, program)
+    help_file = s.file("zuvka.chm")
+    with open(help_file, "rb") as f:
+        good = f.read()
+    copy, main = s.started()
+
+    def message_then_on(what):
+        s.keys(main, "alt+h", "h")
+        box = s.wait_for(lambda: message_of(s), timeout=10)
+        check(box, f"{what}: no message (windows: {s.describe()})")
+        check(not viewer_of(s), f"{what}: a viewer opened")
+        s.keys(box[0], "Return")
+        check(s.wait_for(lambda: not s.windows(HELP_TITLE), timeout=10),
+              f"{what}: the message did not close")
+        check(copy.poll() is None, f"{what}: the program ended with {copy.returncode}")
+        print(f"  {what}: the message, and the program goes on")
+
+    for what, data in damaged_copies(good):
+        with open(help_file, "wb") as f:
+            f.write(data)
+        message_then_on(what)
+    os.remove(help_file)
+    os.mkfifo(help_file)
+    message_then_on("a FIFO")
+    os.remove(help_file)
+
+    with open(help_file, "wb") as f:
+        f.write(good)
+    s.keys(main, "alt+h", "h")
+    viewer = s.wait_for(lambda: viewer_of(s), timeout=10)
+    check(viewer, "the good help file did not open after the damaged ones")
+    about_opens_and_closes(s, main)
+    s.quit(copy, main)
+
+
+# --- lock file -------------------------------------------------------------
+
+LOCK_ROWS = ("empty", "garbage", "dangling", "fifo")
+
+
+def lockfile(world, program, kind):
+    s = Session(world, program)
+    lock = s.lock_file()
+    if kind == "empty":
+        open(lock, "wb").close()
+    elif kind == "garbage":
+        with open(lock, "wb") as f:
+            f.write(b"\xff\xfe garbage\n" * 3)
+    elif kind == "dangling":
+        os.symlink(os.path.join(world.tmp, "gone", "zuvka.lock"), lock)
+    elif kind == "fifo":
+        os.mkfifo(lock)
+    first, main = s.started()
+    s.wait_for(lambda: False, timeout=0.5)
+    check(not s.windows("^zuvka$"), f"{kind}: the program was refused")
+    check(stat.S_ISREG(os.lstat(lock).st_mode), f"{kind}: the lock file is not a file")
+    check(not os.path.exists(os.path.join(world.tmp, "gone")), f"{kind}: the symlink was followed")
+    # From then on the lock works.
+    second = s.start()
+    box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=20)
+    check(box, f"{kind}: a second copy was not refused")
+    s.keys(box[0], "Return")
+    try:
+        code = second.wait(15 * SLOW)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{kind}: the refused copy did not end after OK")
+    check(code == 0, f"{kind}: the refused copy ended with {code}")
+    check(first.poll() is None and main in main_windows(s), f"{kind}: the first copy went away")
+    s.quit(first, main)
+    print(f"  {kind}: the program starts, and refuses a second copy")
+
+
+def case_lockfile(program):
+    for kind in LOCK_ROWS:
+        in_world(lockfile, program, kind, label=kind, bus=False)
+
+
+# --- runtime folder ----------------------------------------------------------
+
+def spoil(folder):
+    """Owned by another user where we may give it away, else open to all."""
+    if os.geteuid() == 0:
+        os.chown(folder, 65534, 65534)
+        return "owned by another user"
+    os.chmod(folder, 0o777)
+    return "open to other users"
+
+
+def foreignruntime(world, program, unset):
+    s = Session(world, program)
+    tmp = world.folder("tmp")
+    world.env["TMPDIR"] = tmp
+    qt_fallback = os.path.join(tmp, "runtime-" + pwd.getpwuid(os.geteuid()).pw_name)
+    if unset:
+        del world.env["XDG_RUNTIME_DIR"]
+        os.mkdir(qt_fallback, 0o700)
+        spoiled, how = qt_fallback, spoil(qt_fallback)
+    else:
+        spoiled, how = world.runtime, spoil(world.runtime)
+    copy, main = s.started()
+    s.wait_for(lambda: False, timeout=0.5)
+    check(not s.windows("^zuvka$"), "the program was refused")
+    check(not os.listdir(spoiled), f"written into the spoiled folder: {os.listdir(spoiled)}")
+    second = s.start()
+    if unset:
+        # No folder of this user's alone: no lock, and nobody is refused.
+        check(s.wait_for(lambda: len(main_windows(s)) == 2, timeout=20),
+              "a second copy did not start")
+        where = "no lock: a second copy starts too"
+    else:
+        box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=20)
+        check(box, "a second copy was not refused with the lock in Qt's own folder")
+        s.keys(box[0], "Return")
+        second.wait(15 * SLOW)
+        check(os.path.exists(os.path.join(qt_fallback, "zuvka.lock")), "no lock in Qt's folder")
+        where = f"the lock in {os.path.relpath(qt_fallback, world.tmp)}"
+    check(not os.listdir(spoiled), f"written into the spoiled folder: {os.listdir(spoiled)}")
+    s.quit(copy, main)
+    print(f"  {'XDG_RUNTIME_DIR unset, Qt fallback' if unset else 'XDG_RUNTIME_DIR'} "
+          f"{how}: the program starts, nothing written there; {where}")
+
+
+def case_foreignruntime(program):
+    for unset in (False, True):
+        in_world(foreignruntime, program, unset, label=f"unset={unset}", bus=False)
+
+
+# --- buses -----------------------------------------------------------------
+
+def case_nobus(program):
+    print("  dbus-launch is " + ("installed: libdbus would autolaunch a bus"
+                                 if shutil.which("dbus-launch") else "not installed"))
+    for round_ in range(1, 11):
+        def work(world):
+            s = Session(world, program, watch=False)
+            one_round(s, round_)
+            survivor = [c for c in s.copies if c.poll() is None][0]
+            s.quit(survivor, main_windows(s)[0])
+            left = s.written()
+            check(not left, f"round {round_}: written: " + ", ".join(left))
+        in_world(work, label=f"round {round_}", bus=False)
+    print("  10 rounds: one copy refused and ended after OK each time, nothing written")
+
+
+def slowbus(world, program):
+    s = Session(world, program)
+    first, main = s.started()
+    path = os.path.join(world.folder("slowbus"), "bus")
+    server = socket.socket(socket.AF_UNIX)
+    server.bind(path)
+    server.listen(8)
+
+    def refuse_slowly():
+        while True:
+            try:
+                conn, _ = server.accept()
+            except OSError:
+                return
+            threading.Timer(1.5, conn.close).start()
+    threading.Thread(target=refuse_slowly, daemon=True).start()
+    world.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path
+    try:
+        second = s.start()
+        box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=30)
+        check(box, "the second copy showed no message")
+        s.keys(box[0], "Return")
+        try:
+            code = second.wait(15 * SLOW)
+        except subprocess.TimeoutExpired:
+            raise Failure("the refused copy runs on after OK")
+        check(code == 0, f"the refused copy ended with {code}")
+    finally:
+        server.close()
+    check(first.poll() is None, "the first copy ended")
+    s.quit(first, main)
+    print("  the refused copy ended after OK behind a bus that took 1.5 s to refuse it")
+
+
+CASES = {
+    "helpdisk": lambda program: in_world(helpdisk, program, label="helpdisk"),
+    "helpdamaged": lambda program: in_world(helpdamaged, program, label="helpdamaged"),
+    "lockfile": case_lockfile,
+    "foreignruntime": case_foreignruntime,
+    "nobus": case_nobus,
+    "slowbus": lambda program: in_world(slowbus, program, label="slowbus", bus=False),
+}
+
+
+if __name__ == "__main__":
+    sys.exit(main_for(CASES, usage=__doc__))
