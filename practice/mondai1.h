@@ -18,9 +18,8 @@ public:
     void opened() override;
 
 private:
-    // A gas or random choice: every value is covered again, then the row is
-    // read afresh from the file.
-    // A gas choice; no row: one drawn at random after the read.
+    // A gas choice, or with no row the random one (drawn after the read):
+    // every value is covered again, then the row is read afresh from the file.
     void choose(std::optional<int> fixedRow);
     void command11Click() { choose(std::nullopt); } // random gas
     void command12Click() { choose(2); }

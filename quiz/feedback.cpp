@@ -1,5 +1,7 @@
 #include "feedback.h"
 
+#include "rows.h"
+
 namespace zuvka {
 namespace {
 
@@ -16,33 +18,48 @@ constexpr Style batsu = mark.withPoints(72);
 
 // Where two edge lines meet at a corner, the later one lies beneath.
 constexpr ElementDef atariElements[] = {
-    {"MMControl1", Kind::MediaPlayer, 480, 1200, 3540, 330, &plainStyle, "", -1, startsHidden},
-    {"Line1", Kind::Line, 0, 0, 4440, 0, &light},
-    {"Line2", Kind::Line, 0, 1680, 0, 0, &light},
-    {"Line3", Kind::Line, 4440, 1680, 4440, 0, &atariShade},
-    {"Line4", Kind::Line, 0, 1680, 4440, 1680, &atariShade},
-    {"Label2", Kind::Label, 2040, 360, 1920, 960, &mark, "正解"},
-    {"Label1", Kind::Label, 240, 240, 1200, 1200, &maru, "○"},
-    {"Timer1", Kind::Timer, 1200},
+    mediaPlayer("MMControl1", 480, 1200, 3540, 330),
+    line("Line1", 0, 0, 4440, 0, light),
+    line("Line2", 0, 1680, 0, 0, light),
+    line("Line3", 4440, 1680, 4440, 0, atariShade),
+    line("Line4", 0, 1680, 4440, 1680, atariShade),
+    label("Label2", 2040, 360, 1920, 960, mark, "正解"),
+    label("Label1", 240, 240, 1200, 1200, maru, "○"),
+    timer("Timer1", 1200),
 };
 
 constexpr ElementDef hazureElements[] = {
-    {"MMControl1", Kind::MediaPlayer, 360, 1200, 3540, 330, &plainStyle, "", -1, startsHidden},
-    {"Line4", Kind::Line, 0, 1680, 4440, 1680, &hazureShade},
-    {"Line3", Kind::Line, 4440, 1680, 4440, 0, &hazureShade},
-    {"Line2", Kind::Line, 0, 1680, 0, 0, &light},
-    {"Line1", Kind::Line, 0, 0, 4440, 0, &light},
-    {"Label2", Kind::Label, 2040, 360, 1920, 960, &mark, "残念"},
-    {"Label1", Kind::Label, 240, 120, 1440, 1455, &batsu, "×"},
-    {"Timer1", Kind::Timer, 700},
+    mediaPlayer("MMControl1", 360, 1200, 3540, 330),
+    line("Line4", 0, 1680, 4440, 1680, hazureShade),
+    line("Line3", 4440, 1680, 4440, 0, hazureShade),
+    line("Line2", 0, 1680, 0, 0, light),
+    line("Line1", 0, 0, 4440, 0, light),
+    label("Label2", 2040, 360, 1920, 960, mark, "残念"),
+    label("Label1", 240, 120, 1440, 1455, batsu, "×"),
+    timer("Timer1", 700),
 };
+
+// Borderless, centred on the quiz.
+constexpr WindowDef feedbackDef(const char* name, const char* caption, std::uint32_t back,
+                                std::span<const ElementDef> elements)
+{
+    return {
+        .name = name,
+        .caption = caption,
+        .kind = WindowKind::Borderless,
+        .width = 4455,
+        .height = 1695,
+        .back = back,
+        .inTaskbar = false,
+        .placement = Placement::CentreOwner,
+        .elements = elements,
+    };
+}
 
 } // namespace
 
-const WindowDef atariDef{"atari",  "正解", WindowKind::Borderless, 4455,         1695,
-                         0xFF8080, false,  Placement::CentreOwner, atariElements};
-const WindowDef hazureDef{"hazure", "残念", WindowKind::Borderless, 4455,          1695,
-                          0x8080FF, false,  Placement::CentreOwner, hazureElements};
+const WindowDef atariDef = feedbackDef("atari", "正解", 0xFF8080, atariElements);
+const WindowDef hazureDef = feedbackDef("hazure", "残念", 0x8080FF, hazureElements);
 
 Feedback::Feedback(Host& host, const WindowDef& def, Window& quiz, const char* soundFile)
     : Window(host, def), quiz_(&quiz), soundFile_(QString::fromLatin1(soundFile))

@@ -1,16 +1,14 @@
 #include "mondai2.h"
 
+#include "rows.h"
+#include "styles.h"
+
 namespace zuvka {
 namespace {
 
-constexpr std::uint32_t lavender = 0xC0C0FF;
-
-constexpr Style button = plainStyle;
-constexpr Style checkBox = plainStyle.withBack(lavender);
-constexpr Style blank =
-    plainStyle.withBack(lavender).withFore(0x808080).withAlign(Align::Center).withReadOnly();
+constexpr Style checkBoxStyle = plainStyle.withBack(lavender);
 constexpr Style panelCover = plainStyle.withBack(lavender);
-constexpr Style card = [] {
+constexpr Style cardFace = [] {
     Style s;
     s.filled = true; // with the system's window colour
     return s;
@@ -19,11 +17,6 @@ constexpr Style heading = plainStyle.withBack(0xFFFFFF).withPoints(12).withReadO
 constexpr Style value = heading.withMultiLine();
 constexpr Style answerLine = heading.withFore(0xFF0000);
 constexpr Style answerHeading = answerLine.withAlign(Align::Right);
-constexpr Style banner = plainStyle.withBack(0x8080FF)
-                             .withFore(0xFFFFFF)
-                             .withPoints(11.25)
-                             .withAlign(Align::Center)
-                             .withBorder(Border::Sunken);
 constexpr Style hintBanner = banner.withReadOnly();
 constexpr Style prompt = plainStyle.withBack(lavender)
                              .withFore(0x008000)
@@ -32,62 +25,93 @@ constexpr Style prompt = plainStyle.withBack(lavender)
                              .withAlign(Align::Center)
                              .withReadOnly();
 
-constexpr auto B = Kind::Button;
-constexpr auto T = Kind::TextBox;
+// The start and hint buttons share one place in the middle.
+constexpr ElementDef middleButton(const char* name, const char* caption, int tab)
+{
+    return button(name, 5040, 2820, 1575, 375, caption, tab);
+}
+constexpr ElementDef gasAnswer(const char* name, int left, const char* caption, int tab)
+{
+    return button(name, left, 5880, 1455, 375, caption, tab);
+}
+constexpr ElementDef hintBannerBox(const char* name, const char* text, int tab)
+{
+    return textBox(name, 240, 5400, 11175, 300, hintBanner, tab).withText(text);
+}
+constexpr ElementDef panel(const char* name, int left, int top, int tab, const char* role)
+{
+    return textBox(name, left, top, 2535, 1815, panelCover, tab, role);
+}
+constexpr ElementDef hintValue(const char* name, int left, int top, int tab, const char* role)
+{
+    return textBox(name, left, top, 2295, 855, value, tab, role);
+}
+constexpr ElementDef hintHeading(const char* name, int left, int top, int tab, const char* role)
+{
+    return textBox(name, left, top, 2295, 255, heading, tab, role);
+}
+constexpr ElementDef card(const char* name, int left, int top)
+{
+    return roundedRectangle(name, left, top, 2535, 1815, cardFace);
+}
 
-// Stacking order, top first. All five buttons of the middle share one place;
-// each panel cover has exactly its card's rectangle.
+// Stacking order, top first. Each panel cover has exactly its card's
+// rectangle.
+// Kept by hand: the formatter misaligns rows that hold wide characters.
+// clang-format off
 constexpr ElementDef elements[] = {
-    {"Check1", Kind::CheckBox, 2160, 6480, 1575, 375, &checkBox, "サウンドあり", 41, startsChecked},
-    {"Text10", T, 120, 5400, 11415, 855, &blank, "", 33, 0, nullptr, "空白"},
-    {"Text20", T, 240, 5760, 11295, 495, &prompt, "次のヒントを見てみよう。", 35, startsHidden,
-     nullptr, "次のヒントを見てみよう", "Command11"},
-    {"Text24", T, 240, 5400, 11175, 300, &hintBanner, "「第１ヒント」　　これでわかれば天才！", 39},
-    {"Text23", T, 240, 5400, 11175, 300, &hintBanner, "「第２ヒント」　　さあ、わかるかな？", 38},
-    {"Text22", T, 240, 5400, 11175, 300, &hintBanner, "「第３ヒント」　　そろそろあてよう！", 37},
-    {"Text21", T, 240, 5400, 11175, 300, &hintBanner, "「第４ヒント」　　これで最後！", 36},
-    {"Command10", B, 5040, 2820, 1575, 375, &button, "スタート", 0},
-    {"Text19", T, 2400, 120, 8295, 300, &blank, "", 34, 0, nullptr, "空白"},
-    {"cover", T, 120, 480, 11415, 4695, &blank, "下のボタンを押して始めましょう。", 12},
-    {"Command11", B, 5040, 2820, 1575, 375, &button, "第１ヒント", 2},
-    {"Command12", B, 5040, 2820, 1575, 375, &button, "第２ヒント", 3},
-    {"Command13", B, 5040, 2820, 1575, 375, &button, "第３ヒント", 4},
-    {"Command14", B, 5040, 2820, 1575, 375, &button, "第４ヒント", 5},
-    {"Command1", B, 600, 5880, 1455, 375, &button, "酸素", 6},
-    {"Command6", B, 9600, 5880, 1455, 375, &button, "塩素", 11},
-    {"Command5", B, 7800, 5880, 1455, 375, &button, "窒素", 10},
-    {"Command4", B, 6000, 5880, 1455, 375, &button, "アンモニア", 9},
-    {"Command3", B, 4200, 5880, 1455, 375, &button, "二酸化炭素", 8},
-    {"Command2", B, 2400, 5880, 1455, 375, &button, "水素", 7},
-    {"Text12", T, 3120, 960, 2535, 1815, &panelCover, "", 17, 0, nullptr, "ヒント2のカード"},
-    {"Text13", T, 8880, 1080, 2535, 1815, &panelCover, "", 16, 0, nullptr, "ヒント3のカード"},
-    {"Text14", T, 240, 3240, 2535, 1815, &panelCover, "", 15, 0, nullptr, "ヒント4のカード"},
-    {"Text16", T, 8880, 3240, 2535, 1815, &panelCover, "", 13, 0, nullptr, "ヒント6のカード"},
-    {"Text15", T, 6000, 3240, 2535, 1815, &panelCover, "", 14, 0, nullptr, "ヒント5のカード"},
-    {"Text11", T, 240, 960, 2535, 1815, &panelCover, "", 18, 0, nullptr, "ヒント1のカード"},
-    {"Text1", T, 4800, 120, 5895, 255, &answerLine, "", 32, 0, nullptr, "答え"},
-    {"Textd1", T, 2400, 120, 2295, 255, &answerHeading, "", 25, 0, nullptr, "答えの見出し"},
-    {"Command19", B, 360, 6480, 1455, 375, &button, "戻る", 1, escapeKey},
-    {"Text2", T, 360, 1440, 2295, 855, &value, "", 26, 0, nullptr, "ヒント1"},
-    {"Text3", T, 3240, 1440, 2295, 855, &value, "", 27, 0, nullptr, "ヒント2"},
-    {"Text4", T, 9000, 1560, 2295, 855, &value, "", 28, 0, nullptr, "ヒント3"},
-    {"Text5", T, 360, 3720, 2295, 855, &value, "", 29, 0, nullptr, "ヒント4"},
-    {"Text6", T, 6120, 3720, 2295, 855, &value, "", 31, 0, nullptr, "ヒント5"},
-    {"Text7", T, 9000, 3720, 2295, 855, &value, "", 30, 0, nullptr, "ヒント6"},
-    {"Textd2", T, 360, 1080, 2295, 255, &heading, "", 24, 0, nullptr, "ヒント1の見出し"},
-    {"Textd3", T, 3240, 1080, 2295, 255, &heading, "", 23, 0, nullptr, "ヒント2の見出し"},
-    {"Textd4", T, 9000, 1200, 2295, 255, &heading, "", 22, 0, nullptr, "ヒント3の見出し"},
-    {"Textd5", T, 360, 3360, 2295, 255, &heading, "", 21, 0, nullptr, "ヒント4の見出し"},
-    {"Textd7", T, 9000, 3360, 2295, 255, &heading, "", 19, 0, nullptr, "ヒント6の見出し"},
-    {"Textd6", T, 6120, 3360, 2295, 255, &heading, "", 20, 0, nullptr, "ヒント5の見出し"},
-    {"Text25", T, 240, 480, 11175, 330, &banner, "４つのヒントから、気体の名前を当てよう。", 40},
-    {"Shape8", Kind::RoundedRectangle, 8880, 3240, 2535, 1815, &card},
-    {"Shape7", Kind::RoundedRectangle, 6000, 3240, 2535, 1815, &card},
-    {"Shape1", Kind::RoundedRectangle, 240, 3240, 2535, 1815, &card},
-    {"Shape6", Kind::RoundedRectangle, 8880, 1080, 2535, 1815, &card},
-    {"Shape5", Kind::RoundedRectangle, 3120, 960, 2535, 1815, &card},
-    {"Shape2", Kind::RoundedRectangle, 240, 960, 2535, 1815, &card},
+    checkBox("Check1", 2160, 6480, 1575, 375, checkBoxStyle, "サウンドあり", 41).checked(),
+    textBox("Text10", 120, 5400, 11415, 855, blank, 33, "空白"),
+    textBox("Text20", 240, 5760, 11295, 495, prompt, 35, "次のヒントを見てみよう")
+        .withText("次のヒントを見てみよう。").hidden().pointingTo("Command11"),
+    hintBannerBox("Text24", "「第１ヒント」　　これでわかれば天才！", 39),
+    hintBannerBox("Text23", "「第２ヒント」　　さあ、わかるかな？", 38),
+    hintBannerBox("Text22", "「第３ヒント」　　そろそろあてよう！", 37),
+    hintBannerBox("Text21", "「第４ヒント」　　これで最後！", 36),
+    middleButton("Command10", "スタート", 0),
+    textBox("Text19", 2400, 120, 8295, 300, blank, 34, "空白"),
+    textBox("cover", 120, 480, 11415, 4695, blank, 12).withText("下のボタンを押して始めましょう。"),
+    middleButton("Command11", "第１ヒント", 2),
+    middleButton("Command12", "第２ヒント", 3),
+    middleButton("Command13", "第３ヒント", 4),
+    middleButton("Command14", "第４ヒント", 5),
+    gasAnswer("Command1", 600, "酸素", 6),
+    gasAnswer("Command6", 9600, "塩素", 11),
+    gasAnswer("Command5", 7800, "窒素", 10),
+    gasAnswer("Command4", 6000, "アンモニア", 9),
+    gasAnswer("Command3", 4200, "二酸化炭素", 8),
+    gasAnswer("Command2", 2400, "水素", 7),
+    panel("Text12", 3120, 960, 17, "ヒント2のカード"),
+    panel("Text13", 8880, 1080, 16, "ヒント3のカード"),
+    panel("Text14", 240, 3240, 15, "ヒント4のカード"),
+    panel("Text16", 8880, 3240, 13, "ヒント6のカード"),
+    panel("Text15", 6000, 3240, 14, "ヒント5のカード"),
+    panel("Text11", 240, 960, 18, "ヒント1のカード"),
+    textBox("Text1", 4800, 120, 5895, 255, answerLine, 32, "答え"),
+    textBox("Textd1", 2400, 120, 2295, 255, answerHeading, 25, "答えの見出し"),
+    button("Command19", 360, 6480, 1455, 375, "戻る", 1, escapeKey),
+    hintValue("Text2", 360, 1440, 26, "ヒント1"),
+    hintValue("Text3", 3240, 1440, 27, "ヒント2"),
+    hintValue("Text4", 9000, 1560, 28, "ヒント3"),
+    hintValue("Text5", 360, 3720, 29, "ヒント4"),
+    hintValue("Text6", 6120, 3720, 31, "ヒント5"),
+    hintValue("Text7", 9000, 3720, 30, "ヒント6"),
+    hintHeading("Textd2", 360, 1080, 24, "ヒント1の見出し"),
+    hintHeading("Textd3", 3240, 1080, 23, "ヒント2の見出し"),
+    hintHeading("Textd4", 9000, 1200, 22, "ヒント3の見出し"),
+    hintHeading("Textd5", 360, 3360, 21, "ヒント4の見出し"),
+    hintHeading("Textd7", 9000, 3360, 19, "ヒント6の見出し"),
+    hintHeading("Textd6", 6120, 3360, 20, "ヒント5の見出し"),
+    textBox("Text25", 240, 480, 11175, 330, banner, 40)
+        .withText("４つのヒントから、気体の名前を当てよう。"),
+    card("Shape8", 8880, 3240),
+    card("Shape7", 6000, 3240),
+    card("Shape1", 240, 3240),
+    card("Shape6", 8880, 1080),
+    card("Shape5", 3120, 960),
+    card("Shape2", 240, 960),
 };
+// clang-format on
 
 const char* const hintButtons[] = {"Command11", "Command12", "Command13", "Command14"};
 const char* const hintBanners[] = {"Text24", "Text23", "Text22", "Text21"};
@@ -106,18 +130,20 @@ QString panelCoverOf(int panel)
 
 } // namespace
 
-const WindowDef mondai2Def{"mondai2",
-                           "４ヒントクイズ",
-                           WindowKind::FixedDialog,
-                           11730,
-                           7185,
-                           lavender,
-                           false,
-                           Placement::CentreOwner,
-                           elements};
+const WindowDef mondai2Def{
+    .name = "mondai2",
+    .caption = "４ヒントクイズ",
+    .kind = WindowKind::FixedDialog,
+    .width = 11730,
+    .height = 7185,
+    .back = lavender,
+    .inTaskbar = false,
+    .placement = Placement::CentreOwner,
+    .elements = elements,
+};
 
 Mondai2::Mondai2(Host& host)
-    : GasWindow(host, mondai2Def), atari_(host, *this), hazure_(host, *this)
+    : GasWindow(host, mondai2Def, 7), atari_(host, *this), hazure_(host, *this)
 {
     on("Command10", &Mondai2::command10Click);
     on("Command11", &Mondai2::command11Click);
@@ -148,7 +174,7 @@ void Mondai2::opened()
     if (!readHeadings())
         return;
     row_ = 1;
-    copyRow(headrows_, "Textd", 1, 7); // getdata2
+    getdata2();
 }
 
 void Mondai2::command10Click()
@@ -165,7 +191,7 @@ void Mondai2::command10Click()
     if (!refillGasRows())
         return;
     row_ = qint16(pickrandom(1, 6) + 1);
-    copyRow(gasrows_, "Text", 1, 7); // getdata1
+    getdata1();
 
     hide("Command10");
     show("Command11");

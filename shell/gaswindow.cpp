@@ -2,6 +2,11 @@
 
 namespace zuvka {
 
+GasWindow::GasWindow(Host& host, const WindowDef& def, int fields)
+    : Window(host, def), fields_(fields)
+{
+}
+
 bool GasWindow::readHeadings()
 {
     if (readdata(headrows_, nrec_, host().dataFilePath()))
@@ -25,10 +30,10 @@ bool GasWindow::refillGasRows()
     return false;
 }
 
-void GasWindow::copyRow(const RecordTable& table, const char* prefix, int first, int count)
+void GasWindow::copyRow(const RecordTable& table, const char* prefix)
 {
-    for (int column = 1; column <= count; ++column)
-        setText(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(first + column - 1),
+    for (int column = 1; column <= fields_; ++column)
+        setText(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(column),
                 table.cell(row_, column));
 }
 

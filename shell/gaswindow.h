@@ -11,7 +11,8 @@ namespace zuvka {
 // and reopening.
 class GasWindow : public Window {
 public:
-    using Window::Window;
+    // `fields`: how many columns a row copy fills.
+    GasWindow(Host& host, const WindowDef& def, int fields);
 
     const RecordTable& headrows() const { return headrows_; }
     const RecordTable& gasrows() const { return gasrows_; }
@@ -25,13 +26,22 @@ protected:
     // Fills gasrows at a choice or a start. On an open failure: a report
     // naming the file and the reason, then the end; returns false.
     bool refillGasRows();
-    // Copies columns 1 to count of `row` into fields prefix1, prefix2, ...
-    void copyRow(const RecordTable& table, const char* prefix, int first, int count);
+    // The row copies: columns 1 to fields of `row` of gasrows into Text1,
+    // Text2, ... (getdata after a gas button, getdata1 after a random pick:
+    // the same copy), and of headrows into the headings Textd1, Textd2, ...
+    void getdata() { copyRow(gasrows_, "Text"); }
+    void getdata1() { getdata(); }
+    void getdata2() { copyRow(headrows_, "Textd"); }
 
     RecordTable headrows_;
     RecordTable gasrows_;
     qint16 row_ = 0;
     qint16 nrec_ = 0;
+
+private:
+    void copyRow(const RecordTable& table, const char* prefix);
+
+    int fields_;
 };
 
 } // namespace zuvka

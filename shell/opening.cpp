@@ -1,31 +1,40 @@
 #include "opening.h"
 
+#include "rows.h"
+#include "styles.h"
+
 namespace zuvka {
 namespace {
 
-constexpr Style title = plainStyle.withFore(0x000080).withPoints(12).withAlign(Align::Center);
-constexpr Style version = title.withPoints(11.25);
-constexpr Style outline = plainStyle.withPen(0x000080, 2);
 constexpr Style lightEdge = plainStyle.withPen(0xE0E0E0, 3);
 constexpr Style rightEdge = plainStyle.withPen(0x808080, 2);
 constexpr Style bottomEdge = plainStyle.withPen(0x808080, 3);
 
 constexpr ElementDef elements[] = {
-    {"Image1", Kind::Image, 240, 480, 480, 480},
-    {"Line2", Kind::Line, 0, 0, 3720, 0, &lightEdge},
-    {"Shape1", Kind::RoundedRectangle, 960, 240, 2535, 975, &outline},
-    {"Line4", Kind::Line, 3720, 1440, 3720, 0, &rightEdge},
-    {"Line3", Kind::Line, 0, 1440, 0, 0, &lightEdge},
-    {"Line1", Kind::Line, 0, 1440, 3720, 1440, &bottomEdge},
-    {"Label3", Kind::Label, 1080, 840, 2280, 300, &version, "Ver.1.20"},
-    {"Label1", Kind::Label, 1080, 480, 2295, 300, &title, "ソルメナ"},
-    {"Timer1", Kind::Timer, 500},
+    image("Image1", 240, 480, 480, 480),
+    line("Line2", 0, 0, 3720, 0, lightEdge),
+    roundedRectangle("Shape1", 960, 240, 2535, 975, outline),
+    line("Line4", 3720, 1440, 3720, 0, rightEdge),
+    line("Line3", 0, 1440, 0, 0, lightEdge),
+    line("Line1", 0, 1440, 3720, 1440, bottomEdge),
+    label("Label3", 1080, 840, 2280, 300, subtitle, "Ver.1.20"),
+    label("Label1", 1080, 480, 2295, 300, title, "ソルメナ"),
+    timer("Timer1", 500),
 };
 
 } // namespace
 
-const WindowDef openingDef{"opening", "ソルメナ", WindowKind::Borderless,  3735,    1455,
-                           0xC0C0FF,  false,      Placement::CentreScreen, elements};
+const WindowDef openingDef{
+    .name = "opening",
+    .caption = "ソルメナ",
+    .kind = WindowKind::Borderless,
+    .width = 3735,
+    .height = 1455,
+    .back = lavender,
+    .inTaskbar = false,
+    .placement = Placement::CentreScreen,
+    .elements = elements,
+};
 
 Opening::Opening(Host& host, Window& mainWindow) : Window(host, openingDef), main_(&mainWindow)
 {

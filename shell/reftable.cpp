@@ -1,5 +1,7 @@
 #include "reftable.h"
 
+#include "rows.h"
+
 namespace zuvka {
 namespace {
 
@@ -32,30 +34,31 @@ constexpr Style green = fill(0xC0FFC0);
 
 constexpr const char* in = "Frame1";
 
+// Everything here lies in the frame.
 constexpr ElementDef label(const char* name, int left, int top, const Style& style,
                            const char* text)
 {
-    return {name, Kind::Label, left, top, 0, 0, &style, text, -1, 0, in};
+    return zuvka::label(name, left, top, 0, 0, style, text).inFrame(in);
 }
 // A centred label keeps its box and centres its text in it.
 constexpr ElementDef boxedLabel(const char* name, int left, int top, int width, int height,
                                 const Style& style, const char* text)
 {
-    return {name, Kind::Label, left, top, width, height, &style, text, -1, 0, in};
+    return zuvka::label(name, left, top, width, height, style, text).inFrame(in);
 }
 constexpr ElementDef line(const char* name, int x1, int y1, int x2, int y2)
 {
-    return {name, Kind::Line, x1, y1, x2, y2, &grid, "", -1, 0, in};
+    return zuvka::line(name, x1, y1, x2, y2, grid).inFrame(in);
 }
 constexpr ElementDef shade(const char* name, int left, int top, int width, int height,
                            const Style& style)
 {
-    return {name, Kind::Rectangle, left, top, width, height, &style, "", -1, 0, in};
+    return rectangle(name, left, top, width, height, style).inFrame(in);
 }
 constexpr ElementDef noteBox(const char* name, int rowTop, int tab, const char* text,
                              const char* role)
 {
-    return {name, Kind::TextBox, 8160, rowTop, 3015, 615, &note, text, tab, 0, in, role};
+    return textBox(name, 8160, rowTop, 3015, 615, note, tab, role).withText(text).inFrame(in);
 }
 
 // Stacking order, top first. Grid lines lie on the cell boundaries; every

@@ -1,20 +1,21 @@
 #include "zuvkamain.h"
 
 #include "reftable.h"
+#include "rows.h"
+#include "styles.h"
 
 #include <vector>
 
 namespace zuvka {
 namespace {
 
-constexpr Style frame = plainStyle.withBack(0xC0C0FF);
+constexpr Style frameStyle = plainStyle.withBack(lavender);
 
 constexpr ElementDef controls[] = {
-    {"Frame1", Kind::Frame, 120, 240, 11415, 5175, &frame, "ソルメナ"},
-    {"Command8", Kind::Button, 360, 5760, 1335, 375, &plainStyle, "暗記練習", 0},
-    {"Command1", Kind::Button, 2040, 5760, 1335, 375, &plainStyle, "４ヒントクイズ", 1},
-    // Keeps to the bottom edge at full width when the window is resized.
-    {"StatusBar1", Kind::StatusBar, 0, 6855 - 375, 11700, 375},
+    frame("Frame1", 120, 240, 11415, 5175, frameStyle, "ソルメナ"),
+    button("Command8", 360, 5760, 1335, 375, "暗記練習", 0),
+    button("Command1", 2040, 5760, 1335, 375, "４ヒントクイズ", 1),
+    statusBar("StatusBar1", 0, 6855 - 375, 11700, 375),
 };
 
 constexpr MenuDef menus[] = {
@@ -34,8 +35,18 @@ const WindowDef& zuvkamainDef()
         all.insert(all.end(), table.begin(), table.end());
         return all;
     }();
-    static const WindowDef def{"zuvkamain", "ソルメナ", WindowKind::Sizeable,    11700,    6855,
-                               0xC0C0FF,    true,       Placement::CentreScreen, elements, menus};
+    static const WindowDef def{
+        .name = "zuvkamain",
+        .caption = "ソルメナ",
+        .kind = WindowKind::Sizeable,
+        .width = 11700,
+        .height = 6855,
+        .back = lavender,
+        .inTaskbar = true,
+        .placement = Placement::CentreScreen,
+        .elements = elements,
+        .menus = menus,
+    };
     return def;
 }
 

@@ -127,6 +127,23 @@ struct ElementDef {
     }
     constexpr QLine line() const { return {a, b, c, d}; }
     constexpr int interval() const { return a; }
+
+private:
+    // Before its callers, as in Style.
+    template <auto member, class Value> constexpr ElementDef with(Value v) const
+    {
+        ElementDef e = *this;
+        e.*member = v;
+        return e;
+    }
+
+public:
+    // Modifiers for table rows (rows.h).
+    constexpr ElementDef withText(const char* t) const { return with<&ElementDef::text>(t); }
+    constexpr ElementDef hidden() const { return with<&ElementDef::flags>(flags | startsHidden); }
+    constexpr ElementDef checked() const { return with<&ElementDef::flags>(flags | startsChecked); }
+    constexpr ElementDef inFrame(const char* f) const { return with<&ElementDef::parent>(f); }
+    constexpr ElementDef pointingTo(const char* c) const { return with<&ElementDef::pointsTo>(c); }
 };
 
 struct MenuDef {

@@ -47,6 +47,8 @@ public:
     // The window's close box. Closes the window unless a window says otherwise.
     virtual void closeBox();
 
+    // The elements and menu items that have a handler.
+    QStringList actionNames() const { return actions_.keys(); }
     // Names that a handler was bound to or asked for and the table does not
     // hold; the tests that run every handler of every window expect none.
     QStringList misspelt() const;

@@ -1,8 +1,29 @@
 #include "scriptedhost.h"
 
+#include <QTest>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace zuvka::test {
+
+float ScriptedRandom::next()
+{
+    ++draws_;
+    if (values.empty()) {
+        if (fallback)
+            return *fallback;
+        const QString message =
+            QStringLiteral("random draw %1 after %2 seeds: the script has run out")
+                .arg(draws_)
+                .arg(seeds.size());
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+        throw std::logic_error(message.toStdString()); // leaves the handler at once
+    }
+    const float v = values.front();
+    values.pop_front();
+    return v;
+}
 
 void ScriptedHost::fireTimers(Window& window)
 {

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zuvka::test {
@@ -33,28 +34,26 @@ public:
     QDate date() override { return today; }
 };
 
-// A generator that yields scripted values first, then a fallback.
+// A generator that yields scripted values. A draw past the script fails the
+// test at once, naming the draw, rather than looping for ever on one value;
+// a test may set a fallback to draw instead.
 class ScriptedRandom final : public RandomGenerator {
 public:
     std::deque<float> values;
-    float fallback = 0.5f;
+    std::optional<float> fallback;
     std::vector<quint32> seeds;
 
     void seed(quint32 value) override { seeds.push_back(value); }
-    float next() override
-    {
-        if (values.empty())
-            return fallback;
-        const float v = values.front();
-        values.pop_front();
-        return v;
-    }
+    float next() override;
     // Queues digits: each becomes a draw of (digit + 0.5) / 10.
     void queueDigits(std::initializer_list<int> digits)
     {
         for (int d : digits)
             values.push_back((float(d) + 0.5f) / 10.0f);
     }
+
+private:
+    int draws_ = 0;
 };
 
 class ScriptedSound final : public SoundDevice {
