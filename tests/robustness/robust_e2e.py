@@ -37,7 +37,7 @@ PRACTICE_OXYGEN = (68, 116)  # Command12
 PRACTICE_RANDOM = (68, 52)   # Command11
 PRACTICE_ARROW = (336, 120)  # Command2, the first "→"
 
-RUNTIME_FILES = ("zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm")
+RUNTIME_FILES = ("zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm", "libzuvka_sound.so")
 
 class Session:
     """A world (tests/support/world.py) and one copy of the runtime directory
