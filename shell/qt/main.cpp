@@ -1,6 +1,7 @@
 #include "application.h"
 #include "program.h"
 #include "qthost.h"
+#include "warmup.h"
 
 #include <QApplication>
 
@@ -21,5 +22,6 @@ int main(int argc, char* argv[])
     // on with no window.
     if (host.ended())
         return 0;
+    zuvka::prepareWhileShown(host, program.splash(), program.mainWindow().def());
     return app.exec();
 }
