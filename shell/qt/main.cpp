@@ -8,6 +8,13 @@
 int main(int argc, char* argv[])
 {
     zuvka::keepToTheSessionBus();
+    // On a Wayland desktop its X server (XWayland) keeps each window where
+    // it asks to be and with the frame it asks for; a Wayland window can
+    // neither place itself nor drop the maximise box. Wayland itself only
+    // without an X server.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb"
+                                                                          : "xcb;wayland");
     QApplication app(argc, argv);
     // The program logs nothing: Qt's own warnings, such as that there is no
     // sound device, would reach whatever terminal started it.

@@ -91,10 +91,12 @@ class World:
     bus at all (DBUS_SESSION_BUS_ADDRESS stays unset). sound: the sound server
     is looked up the default way; otherwise PULSE_SERVER names a socket that
     does not exist, so the programs stay silent. platform: QT_QPA_PLATFORM, or
-    None to leave the choice to the program.
+    None to leave the choice to the program. weston: in place of Xvfb, a
+    headless Weston compositor with XWayland, as on a Wayland desktop.
     """
 
-    def __init__(self, bus=True, sound=False, platform="xcb", screen="1280x1024x24"):
+    def __init__(self, bus=True, sound=False, platform="xcb", screen="1280x1024x24",
+                 weston=False):
         self.tmp = tempfile.mkdtemp(prefix="zuvka-world-")
         self.logs = os.path.join(self.tmp, "logs")
         os.mkdir(self.logs)
@@ -112,7 +114,7 @@ class World:
         if not sound:
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.tmp, "no-pulse")
         try:
-            self.display = self.start_xvfb(screen)
+            self.display = self.start_weston(screen) if weston else self.start_xvfb(screen)
             self.env["DISPLAY"] = self.display
             if bus:
                 self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
@@ -167,6 +169,32 @@ class World:
         number = number.decode().strip()
         check(number, "Xvfb did not start\n" + self.report())
         return ":" + number
+
+    def start_weston(self, screen):
+        """Weston and its X server; returns the X display. The compositor's
+        socket is WAYLAND_DISPLAY, as a desktop session sets it."""
+        width, height = screen.split("x")[:2]
+        desktop = self.folder("compositor")
+        log = os.path.join(self.logs, "weston-own.log")
+        self.start(["weston", "--backend=headless-backend.so", "--xwayland",
+                    "--socket=wayland-0", f"--width={width}", f"--height={height}",
+                    "--idle-time=0", f"--log={log}"],
+                   env=dict(self.env, XDG_RUNTIME_DIR=desktop), program=False)
+        self.env["WAYLAND_DISPLAY"] = os.path.join(desktop, "wayland-0")
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        said = "xserver listening on display "
+
+        def listening():
+            if os.path.exists(log):
+                with open(log) as f:
+                    for line in f:
+                        if said in line:
+                            return line.split(said)[1].split()[0]
+            return None
+        display = self.wait_for(listening, timeout=30, poll=0.05)
+        check(display, "Weston did not start its X server\n" + self.report() +
+              (open(log).read() if os.path.exists(log) else ""))
+        return display
 
     def start_bus(self):
         """A session bus that belongs to the desktop, not to the program: its
