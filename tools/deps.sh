@@ -1,5 +1,12 @@
 # Installs the Debian packages that zuvka needs, skipping those already there.
 # Sourced by run.sh and test.sh; runs apt-get as root or through sudo.
+# Debian 12 and 13; names that differ between them are chosen by release.
+
+ZUVKA_DEBIAN=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}")
+case $ZUVKA_DEBIAN in
+    12) zuvka_clang_rt=libclang-rt-14-dev ;;
+    *) zuvka_clang_rt=libclang-rt-dev ;; # 13: the default clang's, 19
+esac
 
 # To build and run the program.
 ZUVKA_RUN_PACKAGES=(
@@ -12,11 +19,12 @@ ZUVKA_RUN_PACKAGES=(
 # To run every test and benchmark as well.
 ZUVKA_TEST_PACKAGES=(
     "${ZUVKA_RUN_PACKAGES[@]}"
-    libbenchmark-dev clang libclang-rt-14-dev
+    libbenchmark-dev clang "$zuvka_clang_rt"
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
     python3 desktop-file-utils appstream dpkg-dev libxcb1-dev
     dbus at-spi2-core python3-pyatspi
+    weston xwayland qt6-wayland
 )
 
 zuvka_install() {

@@ -123,12 +123,15 @@ def find_main_window(env, prog, timeout):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--build", required=True)
-    p.add_argument("--cpack", required=True)
-    p.add_argument("--version", required=True)
+    p.add_argument("--build")
+    p.add_argument("--cpack")
+    p.add_argument("--version")
+    p.add_argument("--deb", help="a package built elsewhere, to install in place of building one")
     p.add_argument("--appdir", required=True, help="the program's directory in the package")
     p.add_argument("--screenshot", help="where to save a picture of the main window")
     args = p.parse_args()
+    if not args.deb and not (args.build and args.cpack and args.version):
+        p.error("--deb, or --build, --cpack and --version")
 
     if os.geteuid() != 0:
         log("SKIP: installing a package needs root (CI runs as root)")
@@ -160,13 +163,16 @@ def main():
     dpkg_touched = False
     failed = []
     try:
-        arch = run(["dpkg", "--print-architecture"], timeout=30).stdout.strip()
-        log("building the package")
-        out = scratch / "package"
-        run([args.cpack, "-G", "DEB", "-B", str(out)], timeout=600, cwd=args.build)
-        deb = out / f"{PACKAGE}_{args.version}_{arch}.deb"
-        if not deb.is_file():
-            raise RuntimeError(f"cpack made no {deb.name}: {sorted(os.listdir(out))}")
+        if args.deb:
+            deb = Path(args.deb)
+        else:
+            arch = run(["dpkg", "--print-architecture"], timeout=30).stdout.strip()
+            log("building the package")
+            out = scratch / "package"
+            run([args.cpack, "-G", "DEB", "-B", str(out)], timeout=600, cwd=args.build)
+            deb = out / f"{PACKAGE}_{args.version}_{arch}.deb"
+            if not deb.is_file():
+                raise RuntimeError(f"cpack made no {deb.name}: {sorted(os.listdir(out))}")
 
         fields = run(["dpkg-deb", "-f", str(deb), "Package", "Version", "Section", "Depends"],
                      timeout=30).stdout

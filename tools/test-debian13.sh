@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The README's test command on Debian 13, in a root made with mmdebstrap and
+# kept between runs; then the .deb built on this machine installed and started
+# there. Needs root on a Debian machine.
+# Usage: tools/test-debian13.sh [ROOT]   (default: /var/cache/zuvka/debian13)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+here=$PWD
+root=${1:-/var/cache/zuvka/debian13}
+mirror=${ZUVKA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+[ "$(id -u)" -eq 0 ] || { echo "test-debian13.sh: needs root (mmdebstrap, chroot)" >&2; exit 1; }
+zuvka_install mmdebstrap
+
+if [ ! -e "$root/etc/os-release" ]; then
+    echo "Making a Debian 13 root in $root"
+    rm -rf "$root.new"
+    mkdir -p "$(dirname "$root")"
+    mmdebstrap --variant=apt --include=ca-certificates trixie "$root.new" "$mirror"
+    mv "$root.new" "$root"
+fi
+
+mounted=()
+unmount() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount -l "${mounted[i]}" || true
+    done
+}
+trap unmount EXIT
+mountin() { # mountin WHERE mount-arguments...
+    local where=$root$1
+    shift
+    mkdir -p "$where"
+    mount "$@" "$where"
+    mounted+=("$where")
+}
+mountin /proc -t proc proc
+mountin /sys -t sysfs sys
+mountin /dev --bind /dev
+mountin /dev/pts --bind /dev/pts
+mountin /dev/shm -t tmpfs tmpfs
+mountin /tmp -t tmpfs tmpfs
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# The tree as it is here, tracked and new files alike; the root keeps its
+# build folder, so a second run builds only what changed.
+src=$root/root/zuvka
+mkdir -p "$src"
+find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$src"
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+}
+
+echo "== Debian 13: tools/test.sh"
+in_root bash -c 'cd /root/zuvka && tools/test.sh'
+
+# The package built on this machine (Debian 12) installs and starts there.
+echo "== Debian 13: the package built on $(. /etc/os-release; echo "$PRETTY_NAME")"
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target package >/dev/null
+deb=$(ls -t build/dev/zuvka_*.deb | head -n 1)
+cp "$deb" "$root/tmp/"
+in_root python3 /root/zuvka/tests/packaging/deb_e2e.py --deb "/tmp/$(basename "$deb")" \
+    --appdir /usr/lib/zuvka
+echo "test-debian13.sh: all passed in $root"
