@@ -25,7 +25,7 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent
 TARGETS = ["zuvka", "zuvka_minimal", "zuvka_assets", "zuvka_bench_startup",
-           "zuvka_bench_readdata", "zuvka_bench_clicks"]
+           "zuvka_bench_readdata", "zuvka_bench_clicks", "zuvka_bench_pixmapcache"]
 
 
 class CannotRun(Exception):
@@ -130,6 +130,16 @@ def clicks(build_dir, count, shots):
     return figures, out
 
 
+# The style's pixmap cache over window openings: "growth ... N MiB".
+def pixmapcache(build_dir, openings):
+    bindir = build_dir / "bin"
+    out = run([str(build_dir / "bench" / "zuvka_bench_pixmapcache"), str(bindir / "zuvkadata.csv"),
+               str(openings)], "zuvka_bench_pixmapcache", cwd=bindir)
+    m = re.search(r"growth from opening 10 to (\d+): (-?\d+) MiB", out)
+    used = re.findall(r"openings=\d+ used=(\d+) MiB", out)
+    return (int(m.group(2)), int(used[-1]) if used else None) if m else None
+
+
 class Table:
     def __init__(self):
         self.rows = []
@@ -167,6 +177,7 @@ def main():
         read = readdata(build_dir, args.repetitions)
         start, start_out = startup(build_dir, args.runs)
         click, click_out = clicks(build_dir, args.clicks, args.shots)
+        cache = pixmapcache(build_dir, 1000)
     except CannotRun as e:
         print(f"bench/run.py: {e}", file=sys.stderr)
         return 2
@@ -234,6 +245,13 @@ def main():
               f"{big[0]:.1f} us (sd {big[1]:.1f})",
               f"<= 7-record {seven[0]:.1f} + noise {noise:.1f} us", big[0] <= limit,
               f"+{big[0] - limit:.1f} us, x{big[0] / seven[0]:.2f}")
+
+    if cache is None:
+        t.add("style's pixmap cache, 1,000 window openings", None, "flat", False)
+    else:
+        t.add("style's pixmap cache, growth over 1,000 window openings",
+              f"{cache[0]} MiB (at {cache[1]} MiB)", "flat: 0 MiB (whole MiB)", cache[0] <= 0,
+              f"+{cache[0]} MiB")
 
     for name, target in (("atari", 1200), ("hazure", 700)):
         f = click.get(f"{name}.open")
