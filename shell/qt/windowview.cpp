@@ -197,19 +197,38 @@ void WindowView::sync()
 
     std::vector<std::pair<const Element*, QWidget*>> showing;
     std::vector<std::pair<const Element*, QWidget*>> hiding;
+    int changes = 0;
     const auto& elements = model.elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (QWidget* widget = widgets_.value(elements[i].name))
-            (model.shownAt(i) ? showing : hiding).emplace_back(&elements[i], widget);
+        QWidget* widget = widgets_.value(elements[i].name);
+        if (!widget)
+            continue;
+        const bool shown = model.shownAt(i);
+        changes += widget->isVisibleTo(widget->parentWidget()) != shown;
+        (shown ? showing : hiding).emplace_back(&elements[i], widget);
+    }
+    // Qt asks the window system where the pointer is for every widget shown
+    // under it, and a quiz start shows a dozen. Shown while the view is
+    // hidden, they come up with it: one pointer query, one layout, one paint.
+    const bool batch = changes > 1 && isVisible();
+    if (batch) {
+        batching_ = true;
+        hide();
     }
     // Show first and move the focus, so that Qt never picks a successor of
     // its own for a focused widget that is about to be hidden.
     for (const auto& [e, widget] : showing)
         setShown(*e, widget, true);
-    if (moves)
+    if (moves && !batch)
         giveFocus(focus, Qt::OtherFocusReason);
     for (const auto& [e, widget] : hiding)
         setShown(*e, widget, false);
+    if (batch) {
+        show();
+        batching_ = false;
+        if (QWidget::window()->focusWidget() != widgets_.value(focus))
+            giveFocus(focus, Qt::OtherFocusReason);
+    }
     update();
     for (QWidget* w : std::as_const(widgets_)) {
         if (dynamic_cast<FrameWidget*>(w))
@@ -225,7 +244,8 @@ void WindowView::focusFirst()
 
 bool WindowView::moveFocus(bool forward)
 {
-    if (detached_ || !window_->isOpen())
+    // While a sync has the view hidden, Qt's own move is not the learner's.
+    if (batching_ || detached_ || !window_->isOpen())
         return true;
     const QString next =
         window_->model().nextTabStop(elementOf(QWidget::window()->focusWidget()), forward);

@@ -84,6 +84,7 @@ private:
     int statusHeight_ = 0;
     quint64 revision_ = ~quint64(0);
     bool detached_ = false;
+    bool batching_ = false;
 };
 
 } // namespace zuvka
