@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "accessible.h"
 #include "look.h"
 #include "sharedpalettes.h"
-#include "accessible.h"
 
 #include <QAccessible>
 #include <QApplication>

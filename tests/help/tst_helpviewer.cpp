@@ -312,8 +312,7 @@ void TestHelpViewer::nothingIsReadFromTheDisk_data()
         << "<img src=\"data:DISK/red.png\">" + rule;
     QTest::addRow("style sheet")
         << "<html><head><link rel=\"stylesheet\" href=\"DISK/red.css\"></head><body>" + rule;
-    QTest::addRow("style sheet imported")
-        << "<style>@import url(\"DISK/red.css\");</style>" + rule;
+    QTest::addRow("style sheet imported") << "<style>@import url(\"DISK/red.css\");</style>" + rule;
     QTest::addRow("table background") << "<table background=\"DISK/red.png\" width=\"100%\">"
                                          "<tr><td>本文</td></tr></table>";
     QTest::addRow("FIFO picture") << "<img src=\"DISK/fifo\">" + rule;
@@ -321,7 +320,8 @@ void TestHelpViewer::nothingIsReadFromTheDisk_data()
         << "<html><head><link rel=\"stylesheet\" href=\"DISK/fifo\"></head><body>" + rule;
     QTest::addRow("standard input")
         << "<html><head><link rel=\"stylesheet\" href=\"/dev/stdin\"></head><body>"
-           "<img src=\"/dev/stdin\">" + rule;
+           "<img src=\"/dev/stdin\">" +
+               rule;
 }
 
 // A page may name a picture, a style sheet or a FIFO on the local disk: the
@@ -460,7 +460,8 @@ void TestHelpViewer::shippedHelpOpens()
 void TestHelpViewer::shippedHelpOpenTime()
 {
     QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         zuvka::showHelp(QStringLiteral("zuvka.chm"), owner_.get());
         HelpViewer* viewer = viewers().value(0);
         QVERIFY(viewer);

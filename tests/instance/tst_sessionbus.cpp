@@ -21,13 +21,15 @@ void TestSessionBus::neverLaunchesABus_data()
     QTest::addColumn<QByteArray>("address"); // as the program finds it
     QTest::addColumn<QString>("runtime");    // what the runtime folder holds
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("a desktop's bus is kept")
-        << QByteArray("unix:path=/run/user/1000/bus") << "" << QByteArray("unix:path=/run/user/1000/bus");
-    QTest::newRow("none, nothing in the runtime folder") << QByteArray() << "" << QByteArray("disabled:");
+    QTest::newRow("a desktop's bus is kept") << QByteArray("unix:path=/run/user/1000/bus") << ""
+                                             << QByteArray("unix:path=/run/user/1000/bus");
+    QTest::newRow("none, nothing in the runtime folder")
+        << QByteArray() << "" << QByteArray("disabled:");
     QTest::newRow("set but empty") << QByteArray("") << "" << QByteArray("disabled:");
     QTest::newRow("none, a user bus in the runtime folder")
         << QByteArray() << "socket" << QByteArray("unix:path=RUNTIME/bus");
-    QTest::newRow("none, a plain file named bus") << QByteArray() << "file" << QByteArray("disabled:");
+    QTest::newRow("none, a plain file named bus")
+        << QByteArray() << "file" << QByteArray("disabled:");
 }
 
 void TestSessionBus::neverLaunchesABus()

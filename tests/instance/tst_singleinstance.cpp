@@ -65,8 +65,8 @@ void TestSingleInstance::oneCopyAtATime()
         QVERIFY(second.anotherCopyRunning());
         QVERIFY(second.anotherCopyRunning()); // asked again, the same answer
         QVERIFY(!first.anotherCopyRunning());
-        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther |
-                                                  QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(QFileInfo(path).permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }
     QVERIFY(isRegularFile(path));
@@ -153,8 +153,9 @@ void TestSingleInstance::unusableRuntimeDirectoryLocksNothing()
     QVERIFY(QDir().mkdir(fallback));
     const passwd* user = ::getpwuid(::geteuid());
     QVERIFY(user);
-    const QString runtime = unset ? fallback + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name)
-                                  : tmp.filePath(QStringLiteral("runtime"));
+    const QString runtime =
+        unset ? fallback + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name)
+              : tmp.filePath(QStringLiteral("runtime"));
     const QString real = tmp.filePath(QStringLiteral("real"));
     QVERIFY(QDir().mkdir(runtime) && QDir().mkdir(real));
     QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
@@ -187,8 +188,8 @@ void TestSingleInstance::unusableRuntimeDirectoryLocksNothing()
         QVERIFY2(path.isEmpty(), qPrintable(path));
     else
         QVERIFY2(path.isEmpty() || path.startsWith(fallback + u'/'), qPrintable(path));
-    QVERIFY(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
-                .isEmpty());
+    QVERIFY(
+        QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
     QVERIFY(QDir(real).isEmpty());
 }
 

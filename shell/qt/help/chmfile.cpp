@@ -143,8 +143,7 @@ mspack_file* memoryOpen(mspack_system* self, const char* name, int mode)
     bool writing = false;
     if (mode == MSPACK_SYS_OPEN_READ && std::strcmp(name, inputName) == 0 && system->input)
         writing = false;
-    else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, outputName) == 0 &&
-             system->output)
+    else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, outputName) == 0 && system->output)
         writing = true;
     else
         return nullptr;
@@ -304,9 +303,9 @@ bool ChmFile::openData(const QByteArray& bytes)
     close();
     auto reader = std::make_unique<Reader>();
     reader->bytes = bytes;
-    reader->system.base = {memoryOpen,  memoryClose,   memoryRead,  memoryWrite,
-                           memorySeek,  memoryTell,    memoryMessage, memoryAlloc,
-                           memoryFree,  memoryCopy,    nullptr};
+    reader->system.base = {memoryOpen, memoryClose, memoryRead,    memoryWrite,
+                           memorySeek, memoryTell,  memoryMessage, memoryAlloc,
+                           memoryFree, memoryCopy,  nullptr};
     reader->system.input = &reader->bytes;
     int selftest = MSPACK_ERR_OK;
     MSPACK_SYS_SELFTEST(selftest);
