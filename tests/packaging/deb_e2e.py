@@ -190,7 +190,8 @@ def main():
         if r.returncode != 0:
             raise RuntimeError("dpkg -i failed:\n" + r.stdout)
         appdir = Path(args.appdir)
-        for f in ("zuvka", "zuvkadata.csv", "atari.wav", "hazure.wav", "zuvka.chm"):
+        for f in ("zuvka", "libzuvka_sound.so", "zuvkadata.csv", "atari.wav", "hazure.wav",
+                  "zuvka.chm"):
             if not (appdir / f).is_file():
                 failed.append(f"{appdir / f} is not installed")
         # The teachers' check on PATH finds the installed data file, which
