@@ -3,6 +3,7 @@
 // scrolled with the text cursor, and the About window's keys and modality.
 
 #include "controls.h"
+#include "look.h"
 #include "fixtures.h"
 #include "program.h"
 #include "qtsupport.h"
@@ -103,6 +104,51 @@ private slots:
         program.reset();
         host.reset();
         main = nullptr;
+    }
+
+    // Every text of the table as painted lies inside its cell, clear of the
+    // grid, and a formula's subscript follows its letters: where a text
+    // starts further right or is smaller than its column's, this is why.
+    void everyTextFitsItsCellAsPainted()
+    {
+        const auto cellOf = [](const ElementDef& e) {
+            int r = 0, c = 0;
+            while (rowEdges[r + 1] <= e.b)
+                ++r;
+            while (columnEdges[c + 1] <= e.a)
+                ++c;
+            return std::pair(r, c);
+        };
+        QHash<QString, QRect> letters; // by cell, the formula's letters
+        int labels = 0;
+        for (const ElementDef& e : zuvkamainDef().elements) {
+            if (e.kind != Kind::Label || !e.in("Frame1"))
+                continue;
+            ++labels;
+            const QRect painted = labelRect(e, QString::fromUtf8(e.text));
+            const auto [r, c] = cellOf(e);
+            const QRect cell(QPoint(px(columnEdges[c]) + 1, px(rowEdges[r]) + 1),
+                             QPoint(px(columnEdges[c + 1]) - 1, px(rowEdges[r + 1]) - 1));
+            QVERIFY2(cell.contains(painted), e.text);
+            if (r > 0 && c == 1) {
+                const QString key = QStringLiteral("%1").arg(r);
+                if (!letters.contains(key)) {
+                    letters.insert(key, painted);
+                } else {
+                    const QRect l = letters.value(key);
+                    const int gap = painted.left() - l.right();
+                    QVERIFY2(gap >= -1 && gap <= 6 && painted.height() < l.height(),
+                             qPrintable(QStringLiteral("%1 at %2, height %3, after letters ending "
+                                                       "at %4, height %5")
+                                            .arg(QString::fromUtf8(e.text))
+                                            .arg(painted.left())
+                                            .arg(painted.height())
+                                            .arg(l.right())
+                                            .arg(l.height())));
+                }
+            }
+        }
+        QCOMPARE(labels, 61);
     }
 
     void cellsShowTheirShading_data()
