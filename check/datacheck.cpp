@@ -158,7 +158,7 @@ private:
             const Field& field = fields[i];
             const int record = int(i) / fieldsPerRecord + 1;
             if (field.unterminated)
-                add(kind, field.begin, true,
+                add(kind, bytes_.indexOf('"', field.begin), true,
                     QStringLiteral("「\"」で始まる値が閉じられていません。ファイルの終わりまでが"
                                    "一つの値（%1 件目の %2 列目）として読まれます。")
                         .arg(record)

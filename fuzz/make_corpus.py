@@ -27,6 +27,9 @@ files = {
     "thirty.csv": b"".join(b",".join(b"r%dc%d" % (r, c) for c in range(1, 9)) + b"\r\n"
                            for r in range(1, 31)),
     "empty.csv": b"",
+    # Saved as UTF-8, as editors do today: what zuvka-check --to-cp932 takes.
+    "utf8.csv": sample.decode("cp932").encode("utf-8"),
+    "utf8bom.csv": b"\xEF\xBB\xBF" + 'a,"b\r\nc",〜,😀,ｱ\r\n'.encode("utf-8"),
 }
 for name, data in files.items():
     (out / name).write_bytes(data)

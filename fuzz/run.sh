@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with clang and runs it over a copy of the seed corpus.
 #   fuzz/run.sh [-t TARGET] BUILD_DIR RUNS [libFuzzer options, e.g. -jobs=8 -workers=8]
-# TARGET is readdata (the data-file reader, the default) or help (the help
-# file reader). RUNS is the number of executions per job. Exits non-zero on
+# TARGET is readdata (the data-file reader, the default), help (the help
+# file reader) or datacheck (zuvka-check's checks and conversion). RUNS is the number of executions per job. Exits non-zero on
 # any crash, leak or sanitizer report.
 set -euo pipefail
 
@@ -12,14 +12,14 @@ if [ "${1:-}" = "-t" ] && [ $# -ge 2 ]; then
     shift 2
 fi
 case $target in
-    readdata | help) ;;
+    readdata | help | datacheck) ;;
     *)
         echo "$0: unknown target $target" >&2
         exit 2
         ;;
 esac
 if [ $# -lt 2 ]; then
-    echo "usage: $0 [-t readdata|help] BUILD_DIR RUNS [libFuzzer options...]" >&2
+    echo "usage: $0 [-t readdata|help|datacheck] BUILD_DIR RUNS [libFuzzer options...]" >&2
     exit 2
 fi
 build=$1
@@ -40,6 +40,9 @@ seeds=$src/fuzz/corpus
 if [ "$target" = help ]; then
     work=$build/fuzz-run-help
     seeds=$build/fuzz/corpus-help # compiled by the build
+fi
+if [ "$target" = datacheck ]; then
+    work=$build/fuzz-run-datacheck
 fi
 rm -rf "$work"
 mkdir -p "$work/corpus"
