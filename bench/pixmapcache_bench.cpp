@@ -55,6 +55,11 @@ int main(int argc, char* argv[])
     std::printf("pixmapcache style=%s, Qt's limit %d MiB, raised to 1 GiB here\n",
                 qPrintable(baseStyleName()), QPixmapCache::cacheLimit() / 1024);
     QPixmapCache::setCacheLimit(1024 * 1024);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.8 (Debian 13) no longer exports QPixmapCache::totalUsed().
+    std::printf("pixmapcache: Qt %s does not tell the cache's use; not measured\n", qVersion());
+    return 0;
+#else
     int kib0 = -1;
     for (int i = 1; i <= openings; ++i) {
         Window& window = *windows[i % 3];
@@ -72,4 +77,5 @@ int main(int argc, char* argv[])
     std::printf("pixmapcache growth from opening 10 to %d: %d MiB\n", openings,
                 QPixmapCache::totalUsed() - kib0);
     return 0;
+#endif
 }
