@@ -15,8 +15,9 @@ endif()
 add_test(NAME packaging_desktop_entry
     COMMAND ${Python3_EXECUTABLE} ${here}/validate.py
         ${ZUVKA_DESKTOP_FILE_VALIDATE} ${CMAKE_BINARY_DIR}/packaging/zuvka.desktop)
+# The project has no homepage to name yet; AppStream 1.0 (Debian 13) warns.
 add_test(NAME packaging_metainfo
-    COMMAND ${Python3_EXECUTABLE} ${here}/validate.py
+    COMMAND ${Python3_EXECUTABLE} ${here}/validate.py --allow url-homepage-missing
         ${ZUVKA_APPSTREAMCLI} validate --no-net
         ${CMAKE_BINARY_DIR}/packaging/${ZUVKA_APPSTREAM_ID}.metainfo.xml)
 
