@@ -49,6 +49,14 @@ ALL_MARKERS = [heading(c) for c in range(1, 9)] + [
     value(r, c) for r in range(2, 8) for c in range(2, 9)]
 
 
+def role(node):
+    """The node's role as words ("push button"): getRoleName() says
+    "button" from at-spi2-core 2.5x on (Debian 13)."""
+    import pyatspi
+    name = str(pyatspi.Role(int(node.getRole())))
+    return name.removeprefix("ROLE_").replace("_", " ").lower()
+
+
 def launcher():
     return next((p for p in LAUNCHERS if os.access(p, os.X_OK)), None)
 
@@ -158,7 +166,7 @@ class Reader:
         if isinstance(event.any_data, str) and event.any_data:
             self.texts.append(f"{event.type}: {event.any_data}")
         try:
-            self.events.append((event.type, event.source.name, event.source.getRoleName(),
+            self.events.append((event.type, event.source.name, role(event.source),
                                 event.detail1))
         except Exception:  # the source may be gone already
             pass
@@ -218,7 +226,7 @@ class Reader:
             found.append({
                 "node": node,
                 "name": node.name or "",
-                "role": node.getRoleName(),
+                "role": role(node),
                 "showing": self.showing(node),
                 "strings": [s for s in strings if s],
             })
@@ -327,7 +335,7 @@ def answer(reader, quiz, gas, title):
     reader.press(quiz, gas)
     window = reader.wait_for(lambda: reader.window(title), timeout=5)
     check(window, f"no window {title} appeared after {gas}")
-    role = window.getRoleName()
+    kind = role(window)
     check(window.name == title, f"the feedback window is named {window.name!r}")
     check(not gas_names_outside_buttons(reader.nodes(window), False),
           f"the {title} window names the gas")
@@ -339,7 +347,7 @@ def answer(reader, quiz, gas, title):
                  (e[0].startswith("window:activate") or
                   (e[0].startswith("object:state-changed:showing") and e[3] == 1))]
     check(announced, f"no event announced {title}: {reader.events[:10]}")
-    print(f"{title}: a {role}, announced by {sorted({e[0] for e in announced})}")
+    print(f"{title}: a {kind}, announced by {sorted({e[0] for e in announced})}")
 
 
 def run(world, program):

@@ -96,7 +96,7 @@ class Press:
         if not app:
             return None
         found = self.pyatspi.findDescendant(
-            app, lambda n: n.getRoleName() == "push button" and n.name == name and
+            app, lambda n: int(n.getRole()) == int(self.pyatspi.ROLE_PUSH_BUTTON) and n.name == name and
             n.getState().contains(self.pyatspi.STATE_SHOWING))
         return found
 
