@@ -22,7 +22,7 @@ ZUVKA_TEST_PACKAGES=(
     libbenchmark-dev clang "$zuvka_clang_rt"
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
-    python3 desktop-file-utils appstream dpkg-dev libxcb1-dev
+    python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
     dbus at-spi2-core python3-pyatspi
     weston xwayland qt6-wayland
 )
