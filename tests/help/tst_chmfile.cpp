@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 using zuvka::ChmFile;
@@ -52,6 +53,7 @@ private slots:
     void normalisesPaths_data();
     void normalisesPaths();
     void survivesDamagedFiles();
+    void refusesAQuickReferenceDensityOfNoFile();
     void headerCarriesBothGuids_data();
     void headerCarriesBothGuids();
     void shippedHelpIsComplete();
@@ -272,6 +274,23 @@ void TestChmFile::survivesDamagedFiles()
     // is read.
     QVERIFY(opened > 0);
     QVERIFY(opened < copies.size());
+}
+
+// libmspack shifts by this number unchecked when it looks an object up
+// (found by fuzzing under UBSan); the directory header lies where the file
+// header's 64-bit word at 0x48 says, the density at its 0x14.
+void TestChmFile::refusesAQuickReferenceDensityOfNoFile()
+{
+    QFile good(fixture(QStringLiteral("fixture.chm")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    const qsizetype directory = qFromLittleEndian<qint64>(bytes.constData() + 0x48);
+    QCOMPARE(bytes.mid(directory, 4), QByteArray("ITSP"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + directory + 0x14), 2u);
+    qToLittleEndian<quint32>(512, bytes.data() + directory + 0x14);
+    ChmFile chm;
+    QVERIFY(!chm.openData(bytes));
+    QCOMPARE(chm.errorString(), QStringLiteral("ヘルプファイルの形式ではないか、壊れています。"));
 }
 
 void TestChmFile::headerCarriesBothGuids_data()

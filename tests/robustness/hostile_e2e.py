@@ -228,14 +228,15 @@ def lockfile(world, program, kind):
         with open(lock, "wb") as f:
             f.write(b"\xff\xfe garbage\n" * 3)
     elif kind == "dangling":
-        os.symlink(os.path.join(world.tmp, "gone", "zuvka.lock"), lock)
+        os.symlink(os.path.join(world.tmp, "elsewhere.lock"), lock)
     elif kind == "fifo":
         os.mkfifo(lock)
     first, main = s.started()
     s.wait_for(lambda: False, timeout=0.5)
     check(not s.windows("^zuvka$"), f"{kind}: the program was refused")
     check(stat.S_ISREG(os.lstat(lock).st_mode), f"{kind}: the lock file is not a file")
-    check(not os.path.exists(os.path.join(world.tmp, "gone")), f"{kind}: the symlink was followed")
+    check(not os.path.lexists(os.path.join(world.tmp, "elsewhere.lock")),
+          f"{kind}: the symlink was followed")
     # From then on the lock works.
     second = s.start()
     box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=20)
