@@ -293,7 +293,10 @@ void TestReaddata::openFailure()
         QVERIFY(fd >= 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        if (size_t(path.size()) >= sizeof address.sun_path) {
+            close(fd);
+            QSKIP("the temporary folder's path is too long for a socket");
+        }
         std::copy(path.begin(), path.end(), address.sun_path);
         const int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         close(fd);

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from world import Failure, SLOW, check, in_world, main_for, require  # noqa: E402
@@ -26,6 +27,9 @@ from robust_e2e import PRACTICE_OXYGEN, PRACTICE_TITLE, QUIZ_TITLE, Session  # n
 # Client-area centres, in pixels, of the practice's 塩素 and its seven "→".
 PRACTICE_CHLORINE = (68, 316)
 PRACTICE_ARROWS = [(336, y) for y in (120, 152, 184, 216, 248, 280, 336)]
+# A point of the last cover (Text17), and its grey.
+LAST_COVER = (700, 360)
+COVER_GREY = bytes([0xE0, 0xE0, 0xE0])
 
 
 def ends_after_message(s, copy, what, opening=True):
@@ -79,13 +83,25 @@ def chlorine_shown(world, program, data, png):
     s.click(practice, PRACTICE_CHLORINE)
     for arrow in PRACTICE_ARROWS:
         s.click(practice, arrow)
-    s.screenshot(png, practice)
-    check(os.path.getsize(png) > 0, "no screenshot of the practice")
-    pixels = subprocess.run(["convert", png, "rgb:-"], capture_output=True, timeout=30)
-    check(pixels.returncode == 0 and pixels.stdout, f"cannot read {png}")
+    # Under load the clicks may be handled late: the picture counts once the
+    # last cover is gone (the clicks are handled in order) and two grabs in a
+    # row agree.
+    last = None
+    for _ in range(int(40 * SLOW)):
+        s.screenshot(png, practice)
+        grab = subprocess.run(["convert", png, "rgb:-"], capture_output=True, timeout=30)
+        corner = subprocess.run(["convert", png, "-crop", "1x1+%d+%d" % LAST_COVER, "-depth", "8",
+                                 "rgb:-"], capture_output=True, timeout=30)
+        check(grab.returncode == 0 and grab.stdout, f"cannot read {png}")
+        if corner.stdout != COVER_GREY and grab.stdout == last:
+            break
+        last = grab.stdout
+        time.sleep(0.25)
+    else:
+        raise Failure("the last value stayed covered, or the practice never stopped changing")
     s.keys(practice, "Escape")
     s.quit(copy, main)
-    return pixels.stdout
+    return last
 
 
 def longfield(program):
