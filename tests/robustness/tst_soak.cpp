@@ -8,13 +8,13 @@
 #include "fixtures.h"
 #include "program.h"
 #include "qthost.h"
+#include "qtsound.h"
 #include "window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPixmapCache>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -89,6 +89,7 @@ private:
     void soak(const char* what, const char* button, Window& window,
               const std::function<bool(TopWindow*, int)>& step);
 
+    std::unique_ptr<QtSound> sound;
     std::unique_ptr<QtHost> host;
     std::unique_ptr<Program> program;
     TopWindow* main = nullptr;
@@ -99,17 +100,17 @@ private:
 
 void TestSoak::initTestCase()
 {
+    // The style's pixmap cache stays on: with one palette per set of colours
+    // it holds one entry per look, whatever the number of openings.
     setUpApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
-    // The style caches its bevels by palette, and every window opening brings
-    // new palettes: the cache fills up to its limit (10 MiB) and Qt drops the
-    // stale keys on a 30-second timer that a run this fast never reaches.
-    // Without it, what is left to grow is the program's own.
-    QPixmapCache::setCacheLimit(0);
     QVERIFY2(QFile::exists(sampleDataPath()), "build zuvka_assets first");
     // The sounds are opened by bare name, as in the program's own directory.
     QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR")));
 
     host = std::make_unique<QtHost>();
+    // The sound module from beside the program, as the program loads it.
+    sound = std::make_unique<QtSound>(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
+    host->setSound(sound.get());
     host->setLockName(QStringLiteral("zuvka-soak-%1.lock").arg(QCoreApplication::applicationPid()));
     host->setDataFilePath(sampleDataPath());
     program = std::make_unique<Program>(*host);
