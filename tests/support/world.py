@@ -175,6 +175,11 @@ class World:
         socket is WAYLAND_DISPLAY, as a desktop session sets it."""
         width, height = screen.split("x")[:2]
         desktop = self.folder("compositor")
+        # Weston 14 does not make the X socket folder, as Xvfb does; a
+        # desktop has it from boot (systemd-tmpfiles).
+        os.makedirs("/tmp/.X11-unix", exist_ok=True)
+        if os.stat("/tmp/.X11-unix").st_uid == os.getuid():
+            os.chmod("/tmp/.X11-unix", 0o1777)
         log = os.path.join(self.logs, "weston-own.log")
         self.start(["weston", "--backend=headless-backend.so", "--xwayland",
                     "--socket=wayland-0", f"--width={width}", f"--height={height}",
