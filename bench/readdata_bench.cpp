@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -34,7 +35,8 @@ QByteArray sevenRecords()
 
 constexpr qint64 hundredMB = 100 * 1024 * 1024;
 
-// The files, written once for the whole run.
+// The files, each written once for the whole run; the 100 MB ones only when a
+// benchmark asks for them.
 class Files {
 public:
     Files()
@@ -44,21 +46,19 @@ public:
         write(small(), sevenRecords());
         write(fourTimesSeven(), sevenRecords().repeated(4));
         write(longField(), QByteArray(1024 * 1024, 'x') + ",b,c,d,e,f,g,h\r\n");
-        writeBig("big.csv", {}, sevenRecords());
-        writeBig("blanks.csv", {}, " ");
-        writeBig("afterquote.csv", "\"a\"", "x");
-        writeBig("onefield.csv", {}, "x");
-        writeBig("unterminated.csv", "\"", "x,\r\n");
-        // Unassigned pairs, in fields just under the cap: the most decoding
-        // a read can meet.
-        writeBig("badpairs.csv", {}, QByteArray("\x85\x40").repeated(32 * 1024 - 1) + ",");
-        writeBig("lineends.csv", {}, "\r\n");
     }
 
     QString small() const { return dir_.filePath("seven.csv"); }
     QString fourTimesSeven() const { return dir_.filePath("twentyeight.csv"); }
     QString longField() const { return dir_.filePath("longfield.csv"); }
-    QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+    // `head`, then `unit` over and over to 100 MB.
+    QString big(const char* name, const QByteArray& head, const QByteArray& unit) const
+    {
+        const QString path = dir_.filePath(QLatin1String(name));
+        if (!QFileInfo::exists(path))
+            writeBig(path, head, unit);
+        return path;
+    }
 
 private:
     static void fail(const char* what)
@@ -72,10 +72,9 @@ private:
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             fail("cannot write a data file");
     }
-    // `head`, then `unit` over and over to 100 MB.
-    void writeBig(const char* name, const QByteArray& head, const QByteArray& unit) const
+    static void writeBig(const QString& path, const QByteArray& head, const QByteArray& unit)
     {
-        QFile big(path(name));
+        QFile big(path);
         if (!big.open(QIODevice::WriteOnly) || big.write(head) != head.size())
             fail("cannot write a 100 MB file");
         const QByteArray block = unit.repeated(std::max<qsizetype>(1, 4 * 1024 * 1024 / unit.size()));
@@ -121,7 +120,7 @@ void BM_readdata_28Records(benchmark::State& state)
 
 void BM_readdata_100MB(benchmark::State& state)
 {
-    fill(state, files().path("big.csv"), 23);
+    fill(state, files().big("big.csv", {}, sevenRecords()), 23);
 }
 
 // A field without separators keeps 64 KiB; the read goes on to its end.
@@ -133,32 +132,34 @@ void BM_readdata_1MBField(benchmark::State& state)
 // 100 MB files that are no data files; none is read further than the bound.
 void BM_readdata_100MB_blanks(benchmark::State& state)
 {
-    fill(state, files().path("blanks.csv"), 1);
+    fill(state, files().big("blanks.csv", {}, " "), 1);
 }
 
 void BM_readdata_100MB_afterQuote(benchmark::State& state)
 {
-    fill(state, files().path("afterquote.csv"), 1);
+    fill(state, files().big("afterquote.csv", "\"a\"", "x"), 1);
 }
 
 void BM_readdata_100MB_oneField(benchmark::State& state)
 {
-    fill(state, files().path("onefield.csv"), 1);
+    fill(state, files().big("onefield.csv", {}, "x"), 1);
 }
 
 void BM_readdata_100MB_unterminatedQuote(benchmark::State& state)
 {
-    fill(state, files().path("unterminated.csv"), 1);
+    fill(state, files().big("unterminated.csv", "\"", "x,\r\n"), 1);
 }
 
+// Unassigned pairs, in fields just under the cap: the most decoding a read
+// can meet.
 void BM_readdata_100MB_badPairs(benchmark::State& state)
 {
-    fill(state, files().path("badpairs.csv"), 3);
+    fill(state, files().big("badpairs.csv", {}, QByteArray("\x85\x40").repeated(32 * 1024 - 1) + ","), 3);
 }
 
 void BM_readdata_100MB_lineEnds(benchmark::State& state)
 {
-    fill(state, files().path("lineends.csv"), 23);
+    fill(state, files().big("lineends.csv", {}, "\r\n"), 23);
 }
 
 } // namespace

@@ -18,27 +18,27 @@ bool isTrail(unsigned char b)
 }
 
 constexpr char16_t replacement = u'\uFFFD';
-constexpr int leadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
-constexpr int trailCount = (0x7E - 0x40 + 1) + (0xFC - 0x80 + 1);
 
-int leadIndex(unsigned char b)
+char16_t singleByte(unsigned char b)
 {
-    return b <= 0x9F ? b - 0x81 : b - 0xE0 + (0x9F - 0x81 + 1);
+    if (b < 0x80)
+        return b; // code page 932 keeps 0x5C and 0x7E as ASCII
+    if (b >= 0xA1 && b <= 0xDF)
+        return char16_t(0xFF61 + (b - 0xA1)); // half-width katakana
+    return replacement;
 }
 
-int trailIndex(unsigned char b)
-{
-    return b <= 0x7E ? b - 0x40 : b - 0x80 + (0x7E - 0x40 + 1);
-}
-
-// Every double-byte pair, decoded once with ICU's windows-31j table: it is
-// right for the pairs, but marks some unassigned ones with SUB or with two
-// characters, so each of those becomes U+FFFD here. A table also keeps the
-// cost of a file of bad pairs that of a file of good ones.
-class PairTable {
+// Every byte and every lead and trail byte pair, decoded once: reading is
+// then one look-up per character, and a file of bad pairs costs what a good
+// one costs. The pairs come from ICU's windows-31j table, which is right for
+// them but marks some unassigned ones with SUB or with two characters; each
+// of those becomes U+FFFD here.
+class Table {
 public:
-    PairTable()
+    Table()
     {
+        for (int b = 0; b < 256; ++b)
+            singles_[std::size_t(b)] = singleByte(b);
         QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isLead(lead))
@@ -50,45 +50,36 @@ public:
                     row.append(char(trail));
                 }
             }
-            QString decoded = decoder.decode(row);
-            char16_t* out = &pairs_[std::size_t(leadIndex(lead)) * trailCount];
-            if (decoded.size() == trailCount) {
-                for (int i = 0; i < trailCount; ++i)
-                    out[i] = valid(decoded[i]);
-                continue;
-            }
-            // Not one character per pair: decode this row pair by pair.
-            for (int i = 0; i < trailCount; ++i) {
-                const QString one = decoder.decode(QByteArrayView(row).sliced(2 * i, 2));
-                out[i] = one.size() == 1 ? valid(one[0]) : replacement;
+            const QString decoded = decoder.decode(row);
+            for (qsizetype i = 0; i < row.size(); i += 2) {
+                QChar c = decoded.size() == row.size() / 2 ? decoded[i / 2] : QChar();
+                if (decoded.size() != row.size() / 2) {
+                    // Not one character per pair: this row pair by pair.
+                    const QString one = decoder.decode(QByteArrayView(row).sliced(i, 2));
+                    c = one.size() == 1 ? one[0] : QChar(replacement);
+                }
+                pairs_[std::size_t(lead) << 8 | uchar(row[i + 1])] =
+                    c == u'\x1A' || c.isNull() ? replacement : c.unicode();
             }
         }
     }
 
-    char16_t at(unsigned char lead, unsigned char trail) const
+    // The character of a lead and trail byte, or 0 when they are no pair.
+    char16_t pair(unsigned char lead, unsigned char trail) const
     {
-        return pairs_[std::size_t(leadIndex(lead)) * trailCount + std::size_t(trailIndex(trail))];
+        return pairs_[std::size_t(lead) << 8 | trail];
     }
+    char16_t single(unsigned char b) const { return singles_[b]; }
 
 private:
-    static char16_t valid(QChar c) { return c == u'\x1A' ? replacement : c.unicode(); }
-
-    std::array<char16_t, std::size_t(leadCount) * trailCount> pairs_{};
+    std::array<char16_t, 256 * 256> pairs_{};
+    std::array<char16_t, 256> singles_{};
 };
 
-const PairTable& pairTable()
+const Table& table()
 {
-    static const PairTable table;
-    return table;
-}
-
-char16_t singleByte(unsigned char b)
-{
-    if (b < 0x80)
-        return b; // code page 932 keeps 0x5C and 0x7E as ASCII
-    if (b >= 0xA1 && b <= 0xDF)
-        return char16_t(0xFF61 + (b - 0xA1)); // half-width katakana
-    return replacement;
+    static const Table instance;
+    return instance;
 }
 
 } // namespace
@@ -100,35 +91,35 @@ bool isCp932Lead(char byte)
 
 qsizetype cp932CharWidth(QByteArrayView bytes, qsizetype i)
 {
-    return isLead(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() &&
-                   isTrail(static_cast<unsigned char>(bytes[i + 1]))
-               ? 2
-               : 1;
+    return i + 1 < bytes.size() && table().pair(uchar(bytes[i]), uchar(bytes[i + 1])) ? 2 : 1;
 }
 
 char16_t cp932CharAt(QByteArrayView bytes, qsizetype i)
 {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (cp932CharWidth(bytes, i) == 2)
-        return pairTable().at(b, static_cast<unsigned char>(bytes[i + 1]));
-    return singleByte(b);
+    if (i + 1 < bytes.size()) {
+        if (const char16_t c = table().pair(uchar(bytes[i]), uchar(bytes[i + 1])))
+            return c;
+    }
+    return table().single(uchar(bytes[i]));
 }
 
 QString decodeCp932(QByteArrayView bytes)
 {
-    const PairTable& pairs = pairTable();
+    const Table& t = table();
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin;
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = from + bytes.size();
     while (from < end) {
-        if (isLead(*from) && from + 1 < end && isTrail(from[1])) {
-            *to++ = pairs.at(from[0], from[1]);
-            from += 2;
-        } else {
-            *to++ = singleByte(*from++);
+        if (from + 1 < end) {
+            if (const char16_t c = t.pair(from[0], from[1])) {
+                *to++ = c;
+                from += 2;
+                continue;
+            }
         }
+        *to++ = t.single(*from++);
     }
     out.truncate(to - begin);
     return out;

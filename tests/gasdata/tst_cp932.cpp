@@ -1,5 +1,6 @@
 #include "cp932.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using zuvka::decodeCp932;
@@ -10,6 +11,7 @@ class TestCp932 : public QObject {
 private slots:
     void decode_data();
     void decode();
+    void everyPairAsIcuDecodesItAlone();
 };
 
 void TestCp932::decode_data()
@@ -60,6 +62,30 @@ void TestCp932::decode()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(decodeCp932(bytes), text);
+}
+
+// The decoder's table is built a row of pairs at a time; each pair must read
+// as ICU reads it on its own, one character, or U+FFFD where ICU gives none.
+void TestCp932::everyPairAsIcuDecodesItAlone()
+{
+    int pairs = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const char bytes[] = {char(lead), char(trail)};
+            QStringDecoder icu("windows-31j", QStringConverter::Flag::Stateless);
+            const QString alone = icu.decode(QByteArrayView(bytes, 2));
+            const QString expected = alone.size() == 1 && alone != u"\x1A"
+                                         ? alone
+                                         : QStringLiteral("\uFFFD");
+            QCOMPARE(decodeCp932(QByteArrayView(bytes, 2)), expected);
+            ++pairs;
+        }
+    }
+    QCOMPARE(pairs, 60 * 188);
 }
 
 QTEST_GUILESS_MAIN(TestCp932)
