@@ -1,5 +1,7 @@
 #include "chmfile.h"
 
+#include "memorysystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,6 @@
 #include <QStringDecoder>
 
 #include <mspack.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -111,117 +110,6 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-// The file names libmspack is given: the help file's bytes, and the memory
-// an object is extracted into. No other name opens anything.
-const char inputName[] = "<help file>";
-const char outputName[] = "<object>";
-
-// An mspack_system of our own: reads come from the bytes of the help file
-// held in memory, writes go into a buffer with a size limit, and libmspack's
-// messages go nowhere, as the program logs nothing.
-struct MemorySystem {
-    mspack_system base; // first, so libmspack's pointer is ours
-    const QByteArray* input = nullptr;
-    QByteArray* output = nullptr;
-    qint64 outputLimit = 0;
-};
-
-struct MemoryFile {
-    MemorySystem* system;
-    bool writing;
-    qint64 at = 0;
-};
-
-MemoryFile* asFile(mspack_file* file)
-{
-    return reinterpret_cast<MemoryFile*>(file);
-}
-
-mspack_file* memoryOpen(mspack_system* self, const char* name, int mode)
-{
-    auto* system = reinterpret_cast<MemorySystem*>(self);
-    bool writing = false;
-    if (mode == MSPACK_SYS_OPEN_READ && std::strcmp(name, inputName) == 0 && system->input)
-        writing = false;
-    else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, outputName) == 0 && system->output)
-        writing = true;
-    else
-        return nullptr;
-    return reinterpret_cast<mspack_file*>(new MemoryFile{system, writing});
-}
-
-void memoryClose(mspack_file* file)
-{
-    delete asFile(file);
-}
-
-int memoryRead(mspack_file* file, void* buffer, int bytes)
-{
-    MemoryFile* f = asFile(file);
-    const QByteArray& input = *f->system->input;
-    if (f->writing || bytes < 0)
-        return -1;
-    const qint64 count = qMin(qint64(bytes), qint64(input.size()) - f->at);
-    if (count <= 0)
-        return 0;
-    std::memcpy(buffer, input.constData() + f->at, size_t(count));
-    f->at += count;
-    return int(count);
-}
-
-int memoryWrite(mspack_file* file, void* buffer, int bytes)
-{
-    MemoryFile* f = asFile(file);
-    QByteArray& output = *f->system->output;
-    if (!f->writing || bytes < 0 || output.size() + qint64(bytes) > f->system->outputLimit)
-        return -1;
-    output.append(static_cast<const char*>(buffer), bytes);
-    return bytes;
-}
-
-int memorySeek(mspack_file* file, off_t offset, int mode)
-{
-    MemoryFile* f = asFile(file);
-    if (f->writing)
-        return -1;
-    const qint64 size = f->system->input->size();
-    qint64 to = offset;
-    if (mode == MSPACK_SYS_SEEK_CUR)
-        to += f->at;
-    else if (mode == MSPACK_SYS_SEEK_END)
-        to += size;
-    else if (mode != MSPACK_SYS_SEEK_START)
-        return -1;
-    if (to < 0 || to > size)
-        return -1;
-    f->at = to;
-    return 0;
-}
-
-off_t memoryTell(mspack_file* file)
-{
-    return off_t(asFile(file)->at);
-}
-
-void memoryMessage(mspack_file*, const char*, ...)
-{
-}
-
-void* memoryAlloc(mspack_system*, size_t bytes)
-{
-    return std::malloc(bytes);
-}
-
-void memoryFree(void* pointer)
-{
-    std::free(pointer);
-}
-
-void memoryCopy(void* source, void* destination, size_t bytes)
-{
-    std::memmove(destination, source, bytes);
-}
-
 // The whole file, or an error for the learner. Opened without blocking and
 // checked to be a regular file before anything is read, so a FIFO or a
 // device in its place cannot hold the program up.
@@ -303,16 +191,13 @@ bool ChmFile::openData(const QByteArray& bytes)
     close();
     auto reader = std::make_unique<Reader>();
     reader->bytes = bytes;
-    reader->system.base = {memoryOpen, memoryClose, memoryRead,    memoryWrite,
-                           memorySeek, memoryTell,  memoryMessage, memoryAlloc,
-                           memoryFree, memoryCopy,  nullptr};
     reader->system.input = &reader->bytes;
     int selftest = MSPACK_ERR_OK;
     MSPACK_SYS_SELFTEST(selftest);
     if (selftest == MSPACK_ERR_OK)
         reader->decompressor = mspack_create_chm_decompressor(&reader->system.base);
     if (reader->decompressor)
-        reader->chm = reader->decompressor->open(reader->decompressor, inputName);
+        reader->chm = reader->decompressor->open(reader->decompressor, MemorySystem::inputName);
     // libmspack shifts by the directory's quick-reference density when it
     // looks an object up, unchecked; real files have 2.
     if (!reader->chm || reader->chm->density > 16) {
@@ -390,7 +275,8 @@ QByteArray ChmFile::read(const QString& path, bool* ok) const
     data.reserve(qsizetype(file->length));
     reader_->system.output = &data;
     reader_->system.outputLimit = file->length;
-    const int result = reader_->decompressor->extract(reader_->decompressor, file, outputName);
+    const int result =
+        reader_->decompressor->extract(reader_->decompressor, file, MemorySystem::outputName);
     reader_->system.output = nullptr;
     if (result != MSPACK_ERR_OK || data.size() != file->length)
         return {};
