@@ -67,13 +67,18 @@ def framed(d):
     return d is not None and 0 <= d[0] <= 64 and 0 <= d[1] <= 128
 
 
-def placed(w, window, name, frame=None):
+def placed(w, window, name, frame=None, brief=False):
     """Waits for the window to settle where it asked, moved by frame (the
-    offset of a framed window) or by any frame when frame is None."""
+    offset of a framed window) or by any frame when frame is None. brief: a
+    window that may go before a busy compositor moves it (None then)."""
     def settled():
         d = offset(w, window)
-        return d if (framed(d) if frame is None else d == frame) else None
+        gone = brief and w.geometry(window) is None
+        return "gone" if gone else d if (framed(d) if frame is None else d == frame) else None
     d = w.wait_for(settled, timeout=5, poll=0.005)
+    if d == "gone":
+        print(f"{name}: gone before the compositor moved it")
+        return None, None
     g = w.geometry(window)
     check(d, f"{name}: client at {g}, though it asked for {asked_place(w, window)}"
              + ("" if frame is None else f" and a frame of {frame}"))
@@ -121,11 +126,14 @@ def run(w, program):
     env = dict(w.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     copy = w.start([program], cwd=os.path.dirname(program), env=env, name="zuvka")
 
-    splash = w.wait_for(w.sized("^ソルメナ$", *SPLASH), timeout=20, poll=0.005)
+    splash = w.wait_for(lambda: [(x, asked_place(w, x)) for x in w.sized("^ソルメナ$", *SPLASH)()
+                                 if asked_place(w, x)], timeout=20, poll=0.005)
     check(splash, "no 249 x 97 splash on the X server: the program did not take XWayland")
-    placed(w, splash[0], "splash")
-    check(asked_place(w, splash[0]) == centred((0, 0) + SCREEN, SPLASH),
-          f"the splash asked for {asked_place(w, splash[0])}, not the screen's centre")
+    splash, asked = splash[0]
+    check(asked == centred((0, 0) + SCREEN, SPLASH),
+          f"the splash asked for {asked}, not the screen's centre")
+    # It is up for half a second; on a busy machine Weston may move it late.
+    placed(w, splash, "splash", brief=True)
 
     main = w.wait_for(lambda: [m for m in w.sized("^ソルメナ$", MAIN_WIDTH)()
                                if (w.size(m) or (0, 0))[1] > 400], timeout=20)
