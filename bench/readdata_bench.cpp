@@ -77,7 +77,8 @@ private:
         QFile big(path);
         if (!big.open(QIODevice::WriteOnly) || big.write(head) != head.size())
             fail("cannot write a 100 MB file");
-        const QByteArray block = unit.repeated(std::max<qsizetype>(1, 4 * 1024 * 1024 / unit.size()));
+        const QByteArray block =
+            unit.repeated(std::max<qsizetype>(1, 4 * 1024 * 1024 / unit.size()));
         for (qint64 size = head.size(); size < hundredMB; size += block.size()) {
             if (big.write(block) != block.size())
                 fail("cannot write a 100 MB file");
@@ -154,7 +155,8 @@ void BM_readdata_100MB_unterminatedQuote(benchmark::State& state)
 // can meet.
 void BM_readdata_100MB_badPairs(benchmark::State& state)
 {
-    fill(state, files().big("badpairs.csv", {}, QByteArray("\x85\x40").repeated(32 * 1024 - 1) + ","), 3);
+    fill(state,
+         files().big("badpairs.csv", {}, QByteArray("\x85\x40").repeated(32 * 1024 - 1) + ","), 3);
 }
 
 void BM_readdata_100MB_lineEnds(benchmark::State& state)

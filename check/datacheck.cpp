@@ -106,7 +106,8 @@ private:
             if (++bad <= listed) {
                 QString hex;
                 for (qsizetype j = i; j < i + cp932CharWidth(bytes_, i); ++j)
-                    hex += QStringLiteral(" %1").arg(uchar(bytes_[j]), 2, 16, QChar(u'0')).toUpper();
+                    hex +=
+                        QStringLiteral(" %1").arg(uchar(bytes_[j]), 2, 16, QChar(u'0')).toUpper();
                 add(kind, i, true,
                     QStringLiteral("Shift_JIS（CP932）として読めないバイト%1 があります。"
                                    "画面には「\uFFFD」と出ます。")
@@ -240,10 +241,12 @@ private:
     {
         const auto kind = Finding::Kind::Structure;
         const Field& field = fields[first];
-        if (count == 1 && !field.quoted && field.value.isEmpty() && field.ends != Field::End::File) {
+        if (count == 1 && !field.quoted && field.value.isEmpty() &&
+            field.ends != Field::End::File) {
             const bool atEnd = first + 1 == fields.size() && last;
             add(kind, field.begin, false,
-                atEnd ? QStringLiteral("空行があります（ファイルの最後なので、表示には影響しません）。")
+                atEnd ? QStringLiteral(
+                            "空行があります（ファイルの最後なので、表示には影響しません）。")
                       : QStringLiteral("空行があります。空の値が一つ読まれ、ここから後のレコードが"
                                        "ずれます。"),
                 !atEnd);
@@ -355,7 +358,9 @@ QString place(const Finding& f)
 QString shown(const QString& text, int width)
 {
     QString flat = text;
-    flat.replace(QStringLiteral("\r\n"), QStringLiteral("↵")).replace(u'\n', u'↵').replace(u'\r', u'↵');
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("↵"))
+        .replace(u'\n', u'↵')
+        .replace(u'\r', u'↵');
     return clipToWidth(flat, width);
 }
 
@@ -383,9 +388,10 @@ QString table(const QList<QStringList>& rows)
 QString preview(const RecordTable& t)
 {
     constexpr int width = 24;
-    QString out = QStringLiteral("練習で表示される内容（1〜7 件目の 1〜8 列目。長い値は %1 桁で切って"
-                                 "「…」、値の中の改行は「↵」）:\n")
-                      .arg(width);
+    QString out =
+        QStringLiteral("練習で表示される内容（1〜7 件目の 1〜8 列目。長い値は %1 桁で切って"
+                       "「…」、値の中の改行は「↵」）:\n")
+            .arg(width);
     QList<QStringList> rows;
     for (int row = 1; row <= 7; ++row) {
         QStringList cells{row == 1 ? QStringLiteral("見出し") : QString::number(row)};
@@ -430,17 +436,19 @@ QString reportText(const CheckResult& result)
         for (const Finding& f : result.findings) {
             if (f.kind != kind)
                 continue;
-            lines += QStringLiteral("  %1%2: %3\n")
-                         .arg(f.toFix ? QStringLiteral("✗ ") : QStringLiteral("・"), place(f), f.text);
+            lines +=
+                QStringLiteral("  %1%2: %3\n")
+                    .arg(f.toFix ? QStringLiteral("✗ ") : QStringLiteral("・"), place(f), f.text);
             toFix += f.toFix;
         }
         out += QStringLiteral("\n%1:\n").arg(title) +
                (lines.isEmpty() ? QStringLiteral("  問題ありません。\n") : lines);
     }
     out += u'\n' + preview(*result.table) + u'\n';
-    out += toFix ? QStringLiteral("直すところが %1 か所あります（「✗」の行）。\n").arg(toFix)
-                 : QStringLiteral("直すところはありません。練習とクイズは、このファイルを意図どおりに"
-                                  "表示します。\n");
+    out += toFix
+               ? QStringLiteral("直すところが %1 か所あります（「✗」の行）。\n").arg(toFix)
+               : QStringLiteral("直すところはありません。練習とクイズは、このファイルを意図どおりに"
+                                "表示します。\n");
     return out;
 }
 

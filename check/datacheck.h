@@ -14,9 +14,9 @@ struct Finding {
     enum class Kind { Encoding, Structure, Meaning };
 
     Kind kind;
-    int line = 0;   // from 1; 0 for the whole file
-    int column = 0; // byte of the line, from 1; 0 when the line says enough
-    QString text;   // in Japanese, for teachers
+    int line = 0;      // from 1; 0 for the whole file
+    int column = 0;    // byte of the line, from 1; 0 when the line says enough
+    QString text;      // in Japanese, for teachers
     bool toFix = true; // false: worth knowing, but the windows show the file as intended
 };
 

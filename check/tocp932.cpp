@@ -42,15 +42,17 @@ QByteArray encodeOne(QStringEncoder& encoder, QStringView character)
 ConvertResult convertToCp932(const QString& in, const QString& out)
 {
     if (sameFile(in, out))
-        return refuse(ConvertResult::CannotOpen,
-                      QStringLiteral("元のファイルには上書きしません。別の名前を指定してください。"));
+        return refuse(
+            ConvertResult::CannotOpen,
+            QStringLiteral("元のファイルには上書きしません。別の名前を指定してください。"));
     const DataFileBytes file = loadDataFile(in);
     if (!file.result)
         return refuse(ConvertResult::CannotOpen,
                       QStringLiteral("「%1」を開けません。%2").arg(in, file.result.reason));
     if (file.size > maxReadBytes)
-        return refuse(ConvertResult::Refused,
-                      QStringLiteral("「%1」は大きすぎます（%2 バイトまで）。").arg(in).arg(maxReadBytes));
+        return refuse(
+            ConvertResult::Refused,
+            QStringLiteral("「%1」は大きすぎます（%2 バイトまで）。").arg(in).arg(maxReadBytes));
 
     QByteArrayView bytes = file.bytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -99,8 +101,9 @@ ConvertResult convertToCp932(const QString& in, const QString& out)
 
     QSaveFile save(out);
     if (!save.open(QIODevice::WriteOnly) || save.write(cp932) != cp932.size() || !save.commit())
-        return refuse(ConvertResult::CannotOpen,
-                      QStringLiteral("「%1」に書き込めません（%2）。").arg(out, save.errorString()));
+        return refuse(
+            ConvertResult::CannotOpen,
+            QStringLiteral("「%1」に書き込めません（%2）。").arg(out, save.errorString()));
     result.messages << QStringLiteral("「%1」を Shift_JIS（CP932）で書きました。").arg(out);
     return result;
 }

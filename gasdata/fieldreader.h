@@ -13,9 +13,9 @@ inline constexpr qsizetype maxFieldBytes = 64 * 1024;
 struct Field {
     enum class End { Comma, LineEnd, File };
 
-    QByteArray value;       // CP932 bytes, without its quotes and outer blanks
-    qsizetype begin = 0;    // offset of its first byte in the file
-    qsizetype end = 0;      // offset of the separator after it, or of the end
+    QByteArray value;    // CP932 bytes, without its quotes and outer blanks
+    qsizetype begin = 0; // offset of its first byte in the file
+    qsizetype end = 0;   // offset of the separator after it, or of the end
     End ends = End::File;
     bool quoted = false;
     bool unterminated = false; // an opening quote that no quote closes

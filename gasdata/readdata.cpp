@@ -101,9 +101,10 @@ bool loadRegularFile(const QString& path, DataFileBytes& out)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.result.reason = info.isReadable()
-                                ? QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())
-                                : QStringLiteral("ファイルを読み取る権限がありません。");
+        out.result.reason =
+            info.isReadable()
+                ? QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())
+                : QStringLiteral("ファイルを読み取る権限がありません。");
         return false;
     }
     out.size = file.size();

@@ -48,8 +48,7 @@ using FieldSeen = std::function<void(int row, int column, const Field& field)>;
 // the line structure. Stops at the end of the bytes or when a 23rd record
 // would begin. The table is not cleared first. `nrec` ends as the number of
 // records begun.
-void fillTable(RecordTable& table, qint16& nrec, QByteArrayView bytes,
-               const FieldSeen& seen = {});
+void fillTable(RecordTable& table, qint16& nrec, QByteArrayView bytes, const FieldSeen& seen = {});
 
 // Fills `table` from the comma-separated file at `path` (loadDataFile, then
 // fillTable). A field longer than maxFieldBytes keeps what lay within the

@@ -23,7 +23,8 @@ inline constexpr Style blank =
 
 // The splash and About: the program's name, its version, and the rounded
 // outline around them.
-inline constexpr Style title = plainStyle.withFore(0x000080).withPoints(12).withAlign(Align::Center);
+inline constexpr Style title =
+    plainStyle.withFore(0x000080).withPoints(12).withAlign(Align::Center);
 inline constexpr Style subtitle = title.withPoints(11.25);
 inline constexpr Style outline = plainStyle.withPen(0x000080, 2);
 

@@ -42,11 +42,7 @@ void addChimeNote(Signal& out, double start, double frequency, double decay, dou
     struct Partial {
         double ratio, level, decayFactor;
     };
-    constexpr Partial partials[] = {
-        {1.0, 1.0,  1.0},
-        {2.0, 0.30, 0.5},
-        {3.0, 0.10, 0.3}
-    };
+    constexpr Partial partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.30, 0.5}, {3.0, 0.10, 0.3}};
     constexpr double attack = 0.006;
     constexpr double release = 0.060;
     const std::size_t first = samples(start);
@@ -161,10 +157,7 @@ int main(int argc, char** argv)
         const char* name;
         Signal (*make)();
     };
-    constexpr Sound sounds[] = {
-        {"atari.wav",  atari },
-        {"hazure.wav", hazure}
-    };
+    constexpr Sound sounds[] = {{"atari.wav", atari}, {"hazure.wav", hazure}};
     for (const Sound& sound : sounds) {
         const std::string path = dir + "/" + sound.name;
         if (!writeWav(path, toPcm(sound.make()))) {

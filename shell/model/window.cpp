@@ -43,7 +43,9 @@ void Window::destroy()
 void Window::bind(const char* element, std::function<void()> action)
 {
     const QString name = QString::fromUtf8(element);
-    const auto isName = [element](const auto& def) { return std::string_view(def.name) == element; };
+    const auto isName = [element](const auto& def) {
+        return std::string_view(def.name) == element;
+    };
     if (std::ranges::none_of(def_->elements, isName) && std::ranges::none_of(def_->menus, isName))
         misspelt_ << name;
     actions_.insert(name, std::move(action));

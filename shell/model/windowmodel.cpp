@@ -160,7 +160,9 @@ QString WindowModel::nextTabStop(QAnyStringView from, bool forward) const
     const auto chain = stops();
     if (chain.empty())
         return {};
-    const auto nameAt = [this, &chain](std::size_t i) { return elements_[std::size_t(chain[i])].name; };
+    const auto nameAt = [this, &chain](std::size_t i) {
+        return elements_[std::size_t(chain[i])].name;
+    };
     const int current = from.isEmpty() ? -1 : indexOf(from);
     const auto at = std::ranges::find(chain, current);
     const std::size_t n = chain.size();

@@ -13,8 +13,8 @@ int main(int argc, char* argv[])
     // neither place itself nor drop the maximise box. Wayland itself only
     // without an X server.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb"
-                                                                          : "xcb;wayland");
+        qputenv("QT_QPA_PLATFORM",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb" : "xcb;wayland");
     QApplication app(argc, argv);
     // The program logs nothing: Qt's own warnings, such as that there is no
     // sound device, would reach whatever terminal started it.

@@ -44,7 +44,8 @@ private:
         size_t seed = 0;
         for (int group = 0; group < QPalette::NColorGroups; ++group) {
             for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const QBrush& b = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+                const QBrush& b =
+                    palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
                 seed = qHashMulti(seed, b.color().rgba(), int(b.style()));
             }
         }

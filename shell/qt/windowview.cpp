@@ -277,8 +277,8 @@ std::vector<WindowView::ShownLabel> WindowView::shownLabels(const QWidget* conta
     const auto& elements = model.elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];
-        if (e.def->kind == Kind::Label && e.def->in(container == this ? nullptr : frame.constData()) &&
-            model.shownAt(i))
+        if (e.def->kind == Kind::Label &&
+            e.def->in(container == this ? nullptr : frame.constData()) && model.shownAt(i))
             labels.push_back({e.name, e.text, labelRect(*e.def, e.text), 0});
     }
     // Row by row, each row left to right, so that a row of the reference

@@ -111,14 +111,14 @@ void TestDataCheck::check_data()
         << encoding << 3 << int(cp932(QStringLiteral("水素,")).size() + 1);
     QTest::addRow("blank line") << editLine(1, [](QString l) { return l + "\r\n"; }) << 1
                                 << structure << 2 << 0;
-    QTest::addRow("nine-field line") << editLine(3, [](QString l) { return l + ",extra"; }) << 1
-                                     << structure << 3 << 0;
-    QTest::addRow("unterminated quote")
-        << editLine(4, [](QString l) { return l.replace(l.indexOf(u','), 1, QStringLiteral(",\"")); }) << 1
-        << structure << 4 << int(cp932(QStringLiteral("二酸化炭素,")).size() + 1);
+    QTest::addRow("nine-field line")
+        << editLine(3, [](QString l) { return l + ",extra"; }) << 1 << structure << 3 << 0;
+    QTest::addRow("unterminated quote") << editLine(4, [](QString l) {
+        return l.replace(l.indexOf(u','), 1, QStringLiteral(",\""));
+    }) << 1 << structure << 4 << int(cp932(QStringLiteral("二酸化炭素,")).size() + 1);
     QTest::addRow("misspelt name")
-        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("アンモニヤ")); })
-        << 1 << meaning << 5 << 0;
+        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("アンモニヤ")); }) << 1
+        << meaning << 5 << 0;
     QTest::addRow("half-width name")
         << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("ｱﾝﾓﾆｱ")); }) << 1
         << meaning << 5 << 0;
@@ -134,23 +134,19 @@ void TestDataCheck::check_data()
             thirty += "r,b,c,d,e,f,g,h\r\n";
         QTest::addRow("30 records") << thirty << 1 << structure << 23 << 0;
     }
-    QTest::addRow("over-long field")
-        << editLine(3, [](QString l) { return l.replace(QStringLiteral("水素-2"), QString(80000, u'x')); })
-        << 1 << structure << 3 << 0;
-    QTest::addRow("too few records") << editLine(5, [](QString) { return QString(); }).left(300)
-                                     << 1 << meaning << 0 << 0;
+    QTest::addRow("over-long field") << editLine(3, [](QString l) {
+        return l.replace(QStringLiteral("水素-2"), QString(80000, u'x'));
+    }) << 1 << structure << 3 << 0;
+    QTest::addRow("too few records")
+        << editLine(5, [](QString) { return QString(); }).left(300) << 1 << meaning << 0 << 0;
     // Read exactly as intended, so nothing to fix.
-    QTest::addRow("record over two lines")
-        << editLine(4, [](QString l) {
-               return l.replace(QStringLiteral(",二酸化炭素-5"), QStringLiteral("\r\n二酸化炭素-5"));
-           })
-        << 0 << meaning << 0 << 0;
+    QTest::addRow("record over two lines") << editLine(4, [](QString l) {
+        return l.replace(QStringLiteral(",二酸化炭素-5"), QStringLiteral("\r\n二酸化炭素-5"));
+    }) << 0 << meaning << 0 << 0;
     QTest::addRow("blank line at the end") << good + "\r\n" << 0 << meaning << 0 << 0;
-    QTest::addRow("quoted commas and line ends")
-        << editLine(7, [](QString l) {
-               return l.replace(QStringLiteral("塩素-8"), QStringLiteral("\"a,b\r\nc\"\"d\""));
-           })
-        << 0 << meaning << 0 << 0;
+    QTest::addRow("quoted commas and line ends") << editLine(7, [](QString l) {
+        return l.replace(QStringLiteral("塩素-8"), QStringLiteral("\"a,b\r\nc\"\"d\""));
+    }) << 0 << meaning << 0 << 0;
 }
 
 void TestDataCheck::check()
@@ -170,11 +166,11 @@ void TestDataCheck::check()
             QVERIFY2(!f.toFix, qPrintable(describe(result)));
         return;
     }
-    const bool found = std::any_of(result.findings.begin(), result.findings.end(),
-                                   [&](const Finding& f) {
-                                       return f.toFix && f.kind == kind && f.line == line &&
-                                              (column == 0 || f.column == column);
-                                   });
+    const bool found =
+        std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
+            return f.toFix && f.kind == kind && f.line == line &&
+                   (column == 0 || f.column == column);
+        });
     QVERIFY2(found, qPrintable(QStringLiteral("no finding at %1:%2 in\n%3")
                                    .arg(line)
                                    .arg(column)
@@ -214,7 +210,8 @@ void TestDataCheck::cannotOpen()
 void TestDataCheck::previewKeepsColumns()
 {
     DataFileFixture data;
-    data.write(editLine(3, [](QString l) { return l.replace(QStringLiteral("水素-2"), QStringLiteral("H2")); }));
+    data.write(editLine(
+        3, [](QString l) { return l.replace(QStringLiteral("水素-2"), QStringLiteral("H2")); }));
     const QStringList lines = reportText(checkDataFile(data.path())).split(u'\n');
     QList<int> expected;
     int tables = 0;
@@ -289,8 +286,10 @@ void TestDataCheck::toCp932Refuses_data()
                                << QStringLiteral("2 行 4 文字目の「〜」（U+301C）");
     QTest::addRow("emoji") << QStringLiteral("酸素😀\r\n").toUtf8() << false << 1
                            << QStringLiteral("1 行 3 文字目の「😀」（U+1F600）");
-    QTest::addRow("not UTF-8") << test::sixGasFile() << false << 1 << QStringLiteral("UTF-8 ではありません");
-    QTest::addRow("out is in") << QByteArray("a,b\r\n") << true << 2 << QStringLiteral("上書きしません");
+    QTest::addRow("not UTF-8") << test::sixGasFile() << false << 1
+                               << QStringLiteral("UTF-8 ではありません");
+    QTest::addRow("out is in") << QByteArray("a,b\r\n") << true << 2
+                               << QStringLiteral("上書きしません");
 }
 
 // Nothing is written, and the input stays as it was.

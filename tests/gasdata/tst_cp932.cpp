@@ -78,9 +78,8 @@ void TestCp932::everyPairAsIcuDecodesItAlone()
             const char bytes[] = {char(lead), char(trail)};
             QStringDecoder icu("windows-31j", QStringConverter::Flag::Stateless);
             const QString alone = icu.decode(QByteArrayView(bytes, 2));
-            const QString expected = alone.size() == 1 && alone != u"\x1A"
-                                         ? alone
-                                         : QStringLiteral("\uFFFD");
+            const QString expected =
+                alone.size() == 1 && alone != u"\x1A" ? alone : QStringLiteral("\uFFFD");
             QCOMPARE(decodeCp932(QByteArrayView(bytes, 2)), expected);
             ++pairs;
         }

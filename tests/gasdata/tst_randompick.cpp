@@ -104,12 +104,7 @@ void TestRandomPick::pickRejectsDrawsOutsideTheBounds()
 void TestRandomPick::pickReseedsAtEveryCall()
 {
     FixedClock clock;
-    clock.readings = {
-        {8, 1,  2 },
-        {8, 1,  3 },
-        {8, 59, 59},
-        {9, 0,  0 }
-    };
+    clock.readings = {{8, 1, 2}, {8, 1, 3}, {8, 59, 59}, {9, 0, 0}};
     clock.now = QTime(8, 20, 30);
     ScriptedRandom random;
     random.queueDigits({0, 9, 4, 7, 5, 2});

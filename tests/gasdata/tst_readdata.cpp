@@ -232,7 +232,16 @@ void TestReaddata::refill()
         QCOMPARE(rowText(*table, row), rowText(rows, row));
 }
 
-enum class Obstacle { Missing, Directory, Unreadable, Fifo, SymlinkToFifo, Socket, Device, DanglingSymlink };
+enum class Obstacle {
+    Missing,
+    Directory,
+    Unreadable,
+    Fifo,
+    SymlinkToFifo,
+    Socket,
+    Device,
+    DanglingSymlink
+};
 Q_DECLARE_METATYPE(Obstacle)
 
 void TestReaddata::openFailure_data()
@@ -320,8 +329,8 @@ void TestReaddata::openFailure()
     table->setCell(1, 1, QStringLiteral("kept"));
     qint16 records = 5;
     // A read that blocks is a failure, not a hang of the suite.
-    auto read = std::async(std::launch::async,
-                           [&] { return readdata(*table, records, data.path()); });
+    auto read =
+        std::async(std::launch::async, [&] { return readdata(*table, records, data.path()); });
     if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
 #ifdef Q_OS_UNIX
         close(open(path.constData(), O_WRONLY | O_NONBLOCK)); // lets a FIFO's reader go
@@ -350,8 +359,7 @@ void TestReaddata::longField_data()
     // The quotes count: the field as it stands in the file is capped.
     QTest::addRow("quoted, exactly the cap")
         << "\"" + QByteArray(cap - 2, 'x') + "\"" << x.left(cap - 2);
-    QTest::addRow("quoted, 200 KB") << "\"" + QByteArray(200 * 1000, 'x') + "\""
-                                  << x.left(cap - 1);
+    QTest::addRow("quoted, 200 KB") << "\"" + QByteArray(200 * 1000, 'x') + "\"" << x.left(cap - 1);
     // What is skipped is still read as a quoted field: its commas and line
     // ends do not end it.
     QTest::addRow("quoted, separators past the cap")

@@ -58,8 +58,8 @@ QByteArray waveHeader(quint32 dataBytes)
     };
     auto le32 = [&](quint32 v) { return little(v, 4); };
     auto le16 = [&](quint16 v) { return little(v, 2); };
-    return "RIFF" + le32(dataBytes + 36) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
-           le32(44100) + le32(88200) + le16(2) + le16(16) + "data" + le32(dataBytes);
+    return "RIFF" + le32(dataBytes + 36) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(44100) +
+           le32(88200) + le16(2) + le16(16) + "data" + le32(dataBytes);
 }
 
 // As a feedback window drives its player.
@@ -173,8 +173,8 @@ void TestSound::moduleOnFirstUse()
     QVERIFY(ready.wait(10000));
     QCOMPARE(sound.state(), QtSound::State::Ready);
     QVERIFY(audioMapped());
-    qInfo("the player returned after %lld ms; the module was there after %lld ms",
-          returnedAfter, clock.elapsed());
+    qInfo("the player returned after %lld ms; the module was there after %lld ms", returnedAfter,
+          clock.elapsed());
     QVERIFY(sound.load("atari.wav"));
     sound.play("atari.wav");
     sound.stop();
@@ -184,7 +184,9 @@ void TestSound::moduleCannotLoad_data()
 {
     QTest::addColumn<QByteArray>("module"); // the module file's content; null: none
     QTest::addRow("missing") << QByteArray();
-    QTest::addRow("not a library") << QByteArray("\x7f" "ELF garbage", 12);
+    QTest::addRow("not a library") << QByteArray("\x7f"
+                                                 "ELF garbage",
+                                                 12);
 }
 
 void TestSound::moduleCannotLoad()
@@ -194,8 +196,8 @@ void TestSound::moduleCannotLoad()
     QVERIFY(empty.isValid());
     if (!module.isNull()) {
         // The name the program looks for, whatever the platform calls it.
-        const QString name = QFileInfo(QDir(moduleDir()).entryList({"*zuvka_sound*"}).value(0))
-                                 .fileName();
+        const QString name =
+            QFileInfo(QDir(moduleDir()).entryList({"*zuvka_sound*"}).value(0)).fileName();
         QVERIFY(!name.isEmpty());
         QFile file(QDir(empty.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -235,8 +237,9 @@ void TestSound::refused()
     QCOMPARE(sound.state(), QtSound::State::NotLoaded);
     QTest::qWait(200);
     const qint64 after = peakKiB();
-    QVERIFY2(after - before < 16 * 1024,
-             qPrintable(QStringLiteral("peak memory rose from %1 to %2 KiB").arg(before).arg(after)));
+    QVERIFY2(
+        after - before < 16 * 1024,
+        qPrintable(QStringLiteral("peak memory rose from %1 to %2 KiB").arg(before).arg(after)));
 }
 
 QTEST_MAIN(TestSound)

@@ -190,14 +190,15 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("focus");
         const auto row = [](const char* name, const char* steps, const char* focus) {
-            QTest::addRow("%s", name) << QString::fromLatin1(steps).split(QLatin1Char(' '))
-                                      << QString::fromLatin1(focus);
+            QTest::addRow("%s", name)
+                << QString::fromLatin1(steps).split(QLatin1Char(' ')) << QString::fromLatin1(focus);
         };
         row("start: the first hint", "start", "Command11");
         row("a hint: the next hint", "start hint", "Command12");
         row("the last hint: the first answer", "start hint hint hint hint", "Command1");
         row("right: the start button", "start hint right", "Command10");
-        row("right after a wrong one: the start button", "start hint Command1 hint right", "Command10");
+        row("right after a wrong one: the start button", "start hint Command1 hint right",
+            "Command10");
         row("wrong: the hint button", "start hint Command1", "Command12");
         row("wrong again: the hint button", "start hint Command1 hint Command2", "Command13");
         row("wrong after the last hint: the next answer", "start hint hint hint hint Command1",
@@ -211,8 +212,9 @@ private slots:
         m().setFocus(m().firstFocus());
         int hintsPressed = 0;
         for (const QString& step : std::as_const(steps)) {
-            const QString pressed = step == u"start"   ? QStringLiteral("Command10")
-                                    : step == u"hint"  ? QStringLiteral("Command1%1").arg(hintsPressed + 1)
+            const QString pressed = step == u"start" ? QStringLiteral("Command10")
+                                    : step == u"hint"
+                                        ? QStringLiteral("Command1%1").arg(hintsPressed + 1)
                                     : step == u"right" ? QStringLiteral("Command3")
                                                        : step;
             // Start and hint need no Tab: the focus is there already. An

@@ -3,8 +3,8 @@
 // scrolled with the text cursor, and the About window's keys and modality.
 
 #include "controls.h"
-#include "look.h"
 #include "fixtures.h"
+#include "look.h"
 #include "program.h"
 #include "qtsupport.h"
 

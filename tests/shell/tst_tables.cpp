@@ -63,13 +63,12 @@ class TablesTest : public QObject {
 
     Window& byName(const QString& name)
     {
-        for (Window* w : {static_cast<Window*>(&program.splash()),
-                          static_cast<Window*>(&program.mainWindow()),
-                          static_cast<Window*>(&program.practice()),
-                          static_cast<Window*>(&program.quiz()),
-                          static_cast<Window*>(&program.quiz().atari()),
-                          static_cast<Window*>(&program.quiz().hazure()),
-                          static_cast<Window*>(&program.about())}) {
+        for (Window* w :
+             {static_cast<Window*>(&program.splash()), static_cast<Window*>(&program.mainWindow()),
+              static_cast<Window*>(&program.practice()), static_cast<Window*>(&program.quiz()),
+              static_cast<Window*>(&program.quiz().atari()),
+              static_cast<Window*>(&program.quiz().hazure()),
+              static_cast<Window*>(&program.about())}) {
             if (w->name() == name)
                 return *w;
         }
@@ -86,8 +85,8 @@ private slots:
     void everyWindow_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* name : {"opening", "zuvkamain", "mondai1", "mondai2", "atari", "hazure",
-                                 "ver"})
+        for (const char* name :
+             {"opening", "zuvkamain", "mondai1", "mondai2", "atari", "hazure", "ver"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyWindow()

@@ -22,8 +22,8 @@ constexpr ElementDef elements[] = {
     {"frame", Kind::Frame, 5000, 0, 2000, 2000},
     {"inFrame", Kind::TextBox, 0, 0, 100, 100, &plainStyle, "", 7, 0, "frame"},
     {"frameLabel", Kind::Label, 100, 0, 100, 100, &plainStyle, "f", -1, 0, "frame"},
-    {"prompt", Kind::TextBox, 0, 3000, 1000, 300, &plainStyle, "go back", 8, startsHidden,
-     nullptr, nullptr, "back"},
+    {"prompt", Kind::TextBox, 0, 3000, 1000, 300, &plainStyle, "go back", 8, startsHidden, nullptr,
+     nullptr, "back"},
     {"label", Kind::Label, 100, 100, 100, 100, &plainStyle, "l"},
     {"box", Kind::Rectangle, 0, 0, 5000, 5000},
 };
@@ -118,8 +118,8 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("focus");
         const auto row = [](const char* name, const char* steps, const char* focus) {
-            QTest::addRow("%s", name) << QString::fromLatin1(steps).split(QLatin1Char(','))
-                                      << QString::fromLatin1(focus);
+            QTest::addRow("%s", name)
+                << QString::fromLatin1(steps).split(QLatin1Char(',')) << QString::fromLatin1(focus);
         };
         row("kept while in reach", "focus partly,hide top", "partly");
         row("what takes its place", "focus same,hide same", "same2");

@@ -53,10 +53,7 @@ class EffectBackend final : public QObject, public SoundBackend {
     Q_INTERFACES(zuvka::SoundBackend)
 
 public:
-    std::unique_ptr<SoundDevice> createDevice() override
-    {
-        return std::make_unique<EffectSound>();
-    }
+    std::unique_ptr<SoundDevice> createDevice() override { return std::make_unique<EffectSound>(); }
 };
 
 } // namespace zuvka
