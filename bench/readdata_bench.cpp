@@ -54,7 +54,7 @@ public:
     // `head`, then `unit` over and over to 100 MB.
     QString big(const char* name, const QByteArray& head, const QByteArray& unit) const
     {
-        const QString path = dir_.filePath(QLatin1String(name));
+        QString path = dir_.filePath(QLatin1String(name));
         if (!QFileInfo::exists(path))
             writeBig(path, head, unit);
         return path;

@@ -107,7 +107,7 @@ QByteArray encodeField(const QString& field, qsizetype record, qsizetype column)
 {
     QStringEncoder encode("windows-31j", QStringConverter::Flag::Stateless);
     QStringDecoder decode("windows-31j", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encode.encode(field);
+    QByteArray bytes = encode.encode(field);
     const bool lost = encode.hasError() || QString(decode.decode(bytes)) != field;
     if (!lost)
         return bytes;

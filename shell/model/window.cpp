@@ -48,7 +48,7 @@ void Window::bind(const char* element, std::function<void()> action)
     };
     if (std::ranges::none_of(def_->elements, isName) && std::ranges::none_of(def_->menus, isName))
         misspelt_ << name;
-    actions_.insert(name, std::move(action));
+    actions_.emplace(name, std::move(action));
 }
 
 QStringList Window::misspelt() const

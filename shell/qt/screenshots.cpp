@@ -39,7 +39,7 @@ QString wrongAnswer(Window& quiz)
 {
     const QString gas = quiz.model().text("Text1");
     for (int i = 1; i <= 6; ++i) {
-        const QString button = QStringLiteral("Command%1").arg(i);
+        QString button = QStringLiteral("Command%1").arg(i);
         if (quiz.model().text(button) != gas)
             return button;
     }

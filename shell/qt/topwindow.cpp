@@ -141,7 +141,9 @@ void TopWindow::keyPressEvent(QKeyEvent* event)
         event->accept(); // there is no default button
         return;
     default:
-        QWidget::keyPressEvent(event);
+        // Past QDialog's handler, whose arrow keys would move the focus
+        // between buttons.
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
     }
 }
 

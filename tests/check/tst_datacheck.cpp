@@ -109,10 +109,10 @@ void TestDataCheck::check_data()
     QTest::addRow("bad CP932 bytes")
         << QByteArray(good).replace(cp932(QStringLiteral("水素-2")), "\x80\x85\x40") << 1
         << encoding << 3 << int(cp932(QStringLiteral("水素,")).size() + 1);
-    QTest::addRow("blank line") << editLine(1, [](QString l) { return l + "\r\n"; }) << 1
+    QTest::addRow("blank line") << editLine(1, [](const QString& l) { return l + "\r\n"; }) << 1
                                 << structure << 2 << 0;
     QTest::addRow("nine-field line")
-        << editLine(3, [](QString l) { return l + ",extra"; }) << 1 << structure << 3 << 0;
+        << editLine(3, [](const QString& l) { return l + ",extra"; }) << 1 << structure << 3 << 0;
     QTest::addRow("unterminated quote") << editLine(4, [](QString l) {
         return l.replace(l.indexOf(u','), 1, QStringLiteral(",\""));
     }) << 1 << structure << 4 << int(cp932(QStringLiteral("二酸化炭素,")).size() + 1);
@@ -138,7 +138,8 @@ void TestDataCheck::check_data()
         return l.replace(QStringLiteral("水素-2"), QString(80000, u'x'));
     }) << 1 << structure << 3 << 0;
     QTest::addRow("too few records")
-        << editLine(5, [](QString) { return QString(); }).left(300) << 1 << meaning << 0 << 0;
+        << editLine(5, [](const QString&) { return QString(); }).left(300) << 1 << meaning << 0
+        << 0;
     // Read exactly as intended, so nothing to fix.
     QTest::addRow("record over two lines") << editLine(4, [](QString l) {
         return l.replace(QStringLiteral(",二酸化炭素-5"), QStringLiteral("\r\n二酸化炭素-5"));

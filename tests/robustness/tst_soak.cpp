@@ -301,7 +301,7 @@ void TestSoak::soak(const char* what, const char* button, Window& window,
     end = sampleMemory();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(done, total);
-    const double seconds = clock.elapsed() / 1000.0;
+    const double seconds = double(clock.elapsed()) / 1000.0;
     qInfo("%d %s in %.1f s (%.1f ms each), opened %d times", total, what, seconds,
           seconds * 1000.0 / total, total / perOpening);
     qInfo("after %d: VmRSS %.2f MiB, heap in use %.2f MiB", warmUp, warm.rssMiB, warm.heapMiB);

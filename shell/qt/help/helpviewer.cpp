@@ -44,7 +44,7 @@ QByteArray dataUrlBytes(const QUrl& url)
     const qsizetype comma = whole.indexOf(',');
     if (comma < 0)
         return {};
-    const QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
+    QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
     if (whole.left(comma).endsWith(";base64"))
         return QByteArray::fromBase64(payload);
     return payload;
