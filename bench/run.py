@@ -228,23 +228,23 @@ def main():
         t.add(f"{label}, p50 / p99 of {f['n']:.0f}", f"{f['p50']:.2f} / {f['p99']:.2f} ms",
               "p99 <= 12 ms", f["p99"] <= 12, f"+{f['p99'] - 12:.2f} ms")
 
-    seven, big = read.get("sevenRecords"), read.get("100MB")
+    seven = read.get("sevenRecords")
     if seven is None:
         t.add("read the data file, 7 records", None, "<= 50 us", False)
     else:
         t.add(f"read the data file, 7 records (median of {args.repetitions})",
               f"{seven[0]:.1f} us (sd {seven[1]:.1f})", "<= 50 us", seven[0] <= 50,
               f"+{seven[0] - 50:.1f} us")
-    if big is None or seven is None:
-        t.add("read the data file, 100 MB", None, "<= the 7-record read", False)
-    else:
-        # Noise: twice the larger spread of the two over the repetitions.
-        noise = 2 * max(seven[1], big[1])
-        limit = seven[0] + noise
-        t.add(f"read the data file, 100 MB (median of {args.repetitions})",
-              f"{big[0]:.1f} us (sd {big[1]:.1f})",
-              f"<= 7-record {seven[0]:.1f} + noise {noise:.1f} us", big[0] <= limit,
-              f"+{big[0] - limit:.1f} us, x{big[0] / seven[0]:.2f}")
+    # Every 100 MB file, well-formed or not, costs no more than its first
+    # 1 MiB and one 64 KiB field.
+    for name in sorted(n for n in read if n.startswith("100MB")):
+        median, sd = read[name]
+        kind = name.removeprefix("100MB").lstrip("_") or "well-formed"
+        t.add(f"read a 100 MB data file, {kind} (median of {args.repetitions})",
+              f"{median / 1000:.3f} ms (sd {sd / 1000:.3f})", "<= 5 ms", median <= 5000,
+              f"+{median / 1000 - 5:.3f} ms")
+    if not any(n.startswith("100MB") for n in read):
+        t.add("read a 100 MB data file", None, "<= 5 ms", False)
 
     if cache is None:
         t.add("style's pixmap cache, 1,000 window openings", None, "flat", False)
