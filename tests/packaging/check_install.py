@@ -91,9 +91,10 @@ def check_tree(args, root, prefix):
     checker = own / "zuvka-check"
     check(checker.is_file() and checker.read_bytes()[:4] == b"\x7fELF" and is_executable(checker),
           f"{checker} is an executable beside the program")
-    manpage = base / args.datadir / "man" / "man1" / "zuvka-check.1.gz"
-    check(manpage.is_file() and manpage.read_bytes()[:2] == b"\x1f\x8b",
-          f"{manpage} is a compressed manual page")
+    for command in ("zuvka", "zuvka-check"):
+        manpage = base / args.datadir / "man" / "man1" / f"{command}.1.gz"
+        check(manpage.is_file() and manpage.read_bytes()[:2] == b"\x1f\x8b",
+              f"{manpage} is a compressed manual page")
     for name in ["zuvkadata.csv", "atari.wav", "hazure.wav"] + (
             ["zuvka.chm"] if args.expect_help else []):
         f = own / name
