@@ -2,11 +2,16 @@
 # The README's test command on Debian 13, in a root made with mmdebstrap and
 # kept between runs; then the .deb built on this machine installed and started
 # there. Needs root on a Debian machine.
-# Usage: tools/test-debian13.sh [ROOT]   (default: /var/cache/zuvka/debian13)
+# Usage: tools/test-debian13.sh [--suite] [ROOT]   (default: /var/cache/zuvka/debian13)
+#   --suite: the test command only, not the package built here
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-here=$PWD
+suite_only=false
+if [ "${1:-}" = --suite ]; then
+    suite_only=true
+    shift
+fi
 root=${1:-/var/cache/zuvka/debian13}
 mirror=${ZUVKA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
@@ -58,6 +63,7 @@ in_root() {
 
 echo "== Debian 13: tools/test.sh"
 in_root bash -c 'cd /root/zuvka && tools/test.sh'
+$suite_only && exit 0
 
 # The package built on this machine (Debian 12) installs and starts there.
 echo "== Debian 13: the package built on $(. /etc/os-release; echo "$PRETTY_NAME")"
