@@ -16,6 +16,10 @@ root=${1:-/var/cache/zuvka/debian13}
 mirror=${ZUVKA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 [ "$(id -u)" -eq 0 ] || { echo "test-debian13.sh: needs root (mmdebstrap, chroot)" >&2; exit 1; }
+# One run at a time in a root: they share its tree and its build folder.
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
 zuvka_install mmdebstrap
 
 if [ ! -e "$root/etc/os-release" ]; then
