@@ -13,7 +13,7 @@ ZUVKA_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     qt6-translations-l10n fonts-ipafont-gothic
-    libmspack-dev fp-utils libicu-dev
+    libmspack-dev fp-utils
 )
 
 # To run every test and benchmark as well.
