@@ -15,11 +15,11 @@
 // zuvka_bench_clicks <data file> [clicks] [screenshot directory]
 // Prints "name key=value ..." lines for bench/run.py; never fails a build.
 
-#include "application.h"
-#include "program.h"
-#include "qthost.h"
-#include "qtsound.h"
-#include "windowview.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
+#include "shell/qt/qtsound.h"
+#include "shell/qt/windowview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // answer, over 20 questions played through the Qt host and the real timers
 // (offscreen). Prints figures; never fails a build.
 
-#include "application.h"
-#include "program.h"
-#include "qthost.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,10 +12,10 @@
 #define Q_TEST_QPIXMAPCACHE
 #include <QPixmapCache>
 
-#include "application.h"
-#include "program.h"
-#include "qthost.h"
-#include "windowview.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
+#include "shell/qt/windowview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // How long a fill takes for the usual seven records, and for 100 MB files,
 // well-formed or not, each of which a read goes through only in part.
-#include "readdata.h"
-#include "recordtable.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "datacheck.h"
+#include "check/datacheck.h"
 
-#include "cp932.h"
-#include "fieldreader.h"
-#include "readdata.h"
-#include "textwidth.h"
+#include "check/textwidth.h"
+#include "gasdata/cp932.h"
+#include "gasdata/fieldreader.h"
+#include "gasdata/readdata.h"
 
 #include <QStringDecoder>
 

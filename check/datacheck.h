@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordtable.h"
+#include "gasdata/recordtable.h"
 
 #include <QList>
 #include <QString>

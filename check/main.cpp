@@ -1,8 +1,8 @@
 // zuvka-check [FILE]: says what the practice and the quiz will show of a data
 // file, and what to fix in it. zuvka-check --to-cp932 IN OUT converts.
-#include "datacheck.h"
-#include "readdata.h"
-#include "tocp932.h"
+#include "check/datacheck.h"
+#include "check/tocp932.h"
+#include "gasdata/readdata.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "textwidth.h"
+#include "check/textwidth.h"
 
 #include <QChar>
 #include <QList>

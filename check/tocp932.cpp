@@ -1,7 +1,7 @@
-#include "tocp932.h"
+#include "check/tocp932.h"
 
-#include "cp932.h"
-#include "readdata.h"
+#include "gasdata/cp932.h"
+#include "gasdata/readdata.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

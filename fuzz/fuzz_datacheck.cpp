@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the teachers' check and its conversion to CP932.
-#include "cp932.h"
-#include "datacheck.h"
-#include "readdata.h"
-#include "recordtable.h"
-#include "tocp932.h"
+#include "check/datacheck.h"
+#include "check/tocp932.h"
+#include "gasdata/cp932.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
 
 #include <QFile>
 #include <QStringDecoder>

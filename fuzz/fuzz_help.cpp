@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the help file reader, as a damaged or hostile
 // help file: opening, the default topic, every object and the contents.
-#include "chmfile.h"
+#include "shell/qt/help/chmfile.h"
 
 #include <cstdint>
 #include <cstdlib>

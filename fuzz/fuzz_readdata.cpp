@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the data file reader and to the CP932 decoder.
-#include "cp932.h"
-#include "readdata.h"
-#include "recordtable.h"
+#include "gasdata/cp932.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

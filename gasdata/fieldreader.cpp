@@ -1,6 +1,6 @@
-#include "fieldreader.h"
+#include "gasdata/fieldreader.h"
 
-#include "cp932.h"
+#include "gasdata/cp932.h"
 
 #include <algorithm>
 #include <cstring>

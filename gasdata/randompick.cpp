@@ -1,4 +1,4 @@
-#include "randompick.h"
+#include "gasdata/randompick.h"
 
 namespace zuvka {
 

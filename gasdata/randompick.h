@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "gasdata/clock.h"
 
 #include <QtGlobal>
 

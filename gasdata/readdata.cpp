@@ -1,6 +1,6 @@
-#include "readdata.h"
+#include "gasdata/readdata.h"
 
-#include "cp932.h"
+#include "gasdata/cp932.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fieldreader.h"
-#include "recordtable.h"
+#include "gasdata/fieldreader.h"
+#include "gasdata/recordtable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "recordtable.h"
+#include "gasdata/recordtable.h"
 
 namespace zuvka {
 

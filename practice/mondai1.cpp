@@ -1,7 +1,7 @@
-#include "mondai1.h"
+#include "practice/mondai1.h"
 
-#include "rows.h"
-#include "styles.h"
+#include "shell/common/styles.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gaswindow.h"
+#include "shell/common/gaswindow.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "feedback.h"
+#include "quiz/feedback.h"
 
-#include "rows.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

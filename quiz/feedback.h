@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mediaplayer.h"
-#include "window.h"
+#include "shell/model/mediaplayer.h"
+#include "shell/model/window.h"
 
 namespace zuvka {
 

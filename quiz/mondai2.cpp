@@ -1,7 +1,7 @@
-#include "mondai2.h"
+#include "quiz/mondai2.h"
 
-#include "rows.h"
-#include "styles.h"
+#include "shell/common/styles.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

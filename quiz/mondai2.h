@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feedback.h"
-#include "gaswindow.h"
+#include "quiz/feedback.h"
+#include "shell/common/gaswindow.h"
 
 namespace zuvka {
 

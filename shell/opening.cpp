@@ -1,7 +1,7 @@
-#include "opening.h"
+#include "shell/opening.h"
 
-#include "rows.h"
-#include "styles.h"
+#include "shell/common/styles.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

@@ -1,6 +1,6 @@
-#include "reftable.h"
+#include "shell/reftable.h"
 
-#include "rows.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

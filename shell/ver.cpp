@@ -1,7 +1,7 @@
-#include "ver.h"
+#include "shell/ver.h"
 
-#include "rows.h"
-#include "styles.h"
+#include "shell/common/styles.h"
+#include "shell/model/rows.h"
 
 namespace zuvka {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window.h"
+#include "shell/model/window.h"
 
 namespace zuvka {
 

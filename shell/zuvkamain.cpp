@@ -1,8 +1,8 @@
-#include "zuvkamain.h"
+#include "shell/zuvkamain.h"
 
-#include "reftable.h"
-#include "rows.h"
-#include "styles.h"
+#include "shell/common/styles.h"
+#include "shell/model/rows.h"
+#include "shell/reftable.h"
 
 #include <vector>
 

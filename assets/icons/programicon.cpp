@@ -1,4 +1,4 @@
-#include "programicon.h"
+#include "assets/icons/programicon.h"
 
 namespace zuvka {
 

@@ -3,8 +3,8 @@
 // reader counts fields and ignores lines: one missing comma would shift every
 // later gas. Any character that CP932 cannot hold stops the build.
 
-#include "readdata.h"
-#include "recordtable.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock.h"
-#include "randompick.h"
+#include "gasdata/clock.h"
+#include "gasdata/randompick.h"
 
 #include <QString>
 

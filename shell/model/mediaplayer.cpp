@@ -1,4 +1,4 @@
-#include "mediaplayer.h"
+#include "shell/model/mediaplayer.h"
 
 namespace zuvka {
 

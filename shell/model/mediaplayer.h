@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host.h"
+#include "shell/model/host.h"
 
 #include <QString>
 

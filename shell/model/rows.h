@@ -7,7 +7,7 @@
 //     textBox("Text20", 240, 5760, 11295, 495, prompt, 35, "次のヒントを見てみよう")
 //         .withText("次のヒントを見てみよう。").hidden().pointingTo("Command11"),
 
-#include "layout.h"
+#include "shell/model/layout.h"
 
 namespace zuvka {
 

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "shell/model/window.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host.h"
-#include "layout.h"
-#include "windowmodel.h"
+#include "shell/model/host.h"
+#include "shell/model/layout.h"
+#include "shell/model/windowmodel.h"
 
 #include <QHash>
 #include <QString>

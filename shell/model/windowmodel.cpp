@@ -1,4 +1,4 @@
-#include "windowmodel.h"
+#include "shell/model/windowmodel.h"
 
 #include <algorithm>
 

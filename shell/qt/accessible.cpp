@@ -1,7 +1,7 @@
-#include "accessible.h"
+#include "shell/qt/accessible.h"
 
-#include "controls.h"
-#include "windowview.h"
+#include "shell/qt/controls.h"
+#include "shell/qt/windowview.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

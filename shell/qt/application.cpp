@@ -1,8 +1,8 @@
-#include "application.h"
+#include "shell/qt/application.h"
 
-#include "accessible.h"
-#include "look.h"
-#include "sharedpalettes.h"
+#include "shell/qt/accessible.h"
+#include "shell/qt/look.h"
+#include "shell/qt/sharedpalettes.h"
 
 #include <QAccessible>
 #include <QApplication>

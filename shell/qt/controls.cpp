@@ -1,7 +1,7 @@
-#include "controls.h"
+#include "shell/qt/controls.h"
 
-#include "clock.h"
-#include "look.h"
+#include "gasdata/clock.h"
+#include "shell/qt/look.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout.h"
+#include "shell/model/layout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

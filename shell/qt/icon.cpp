@@ -1,6 +1,6 @@
-#include "icon.h"
+#include "shell/qt/icon.h"
 
-#include "programicon.h"
+#include "assets/icons/programicon.h"
 
 namespace zuvka {
 

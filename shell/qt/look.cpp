@@ -1,6 +1,6 @@
-#include "look.h"
+#include "shell/qt/look.h"
 
-#include "icon.h"
+#include "shell/qt/icon.h"
 
 #include <qdrawutil.h>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "application.h"
-#include "program.h"
-#include "qthost.h"
-#include "warmup.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
+#include "shell/qt/warmup.h"
 
 #include <QApplication>
 

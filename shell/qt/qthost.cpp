@@ -1,8 +1,8 @@
-#include "qthost.h"
+#include "shell/qt/qthost.h"
 
-#include "qtsound.h"
-#include "readdata.h"
-#include "window.h"
+#include "gasdata/readdata.h"
+#include "shell/model/window.h"
+#include "shell/qt/qtsound.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #ifdef ZUVKA_HAVE_HELP
-#include "showhelp.h"
+#include "shell/qt/help/showhelp.h"
 #endif
 
 namespace zuvka {

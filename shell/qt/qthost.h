@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host.h"
-#include "singleinstance.h"
-#include "topwindow.h"
+#include "shell/model/host.h"
+#include "shell/qt/singleinstance.h"
+#include "shell/qt/topwindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "qtsound.h"
+#include "shell/qt/qtsound.h"
 
-#include "soundbackend.h"
+#include "shell/qt/soundbackend.h"
 
 #include <QDir>
 #include <QFileInfo>

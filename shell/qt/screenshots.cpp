@@ -2,9 +2,9 @@
 // client area and menu bar: zuvka_screenshots <directory> <suffix>.
 // Run from the directory that holds the data file.
 
-#include "application.h"
-#include "program.h"
-#include "qthost.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "sharedpalettes.h"
+#include "shell/qt/sharedpalettes.h"
 
 #include <QHash>
 #include <QPalette>

@@ -1,7 +1,7 @@
-#include "topwindow.h"
+#include "shell/qt/topwindow.h"
 
-#include "icon.h"
-#include "window.h"
+#include "shell/model/window.h"
+#include "shell/qt/icon.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowview.h"
+#include "shell/qt/windowview.h"
 
 #include <QDialog>
 

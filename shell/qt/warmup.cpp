@@ -1,11 +1,11 @@
-#include "warmup.h"
+#include "shell/qt/warmup.h"
 
-#include "controls.h"
-#include "icon.h"
-#include "look.h"
-#include "qthost.h"
-#include "topwindow.h"
-#include "window.h"
+#include "shell/model/window.h"
+#include "shell/qt/controls.h"
+#include "shell/qt/icon.h"
+#include "shell/qt/look.h"
+#include "shell/qt/qthost.h"
+#include "shell/qt/topwindow.h"
 
 #include <QApplication>
 #include <QEvent>

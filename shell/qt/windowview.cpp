@@ -1,8 +1,8 @@
-#include "windowview.h"
+#include "shell/qt/windowview.h"
 
-#include "controls.h"
-#include "look.h"
-#include "window.h"
+#include "shell/model/window.h"
+#include "shell/qt/controls.h"
+#include "shell/qt/look.h"
 
 #include <QPainter>
 

@@ -6,10 +6,10 @@
 // answer, covered values and headings, hidden banners and buttons) is there
 // to be read.
 
-#include "fixtures.h"
-#include "program.h"
-#include "qtsupport.h"
-#include "scriptedhost.h"
+#include "shell/program/program.h"
+#include "tests/qt/qtsupport.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

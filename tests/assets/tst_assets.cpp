@@ -1,6 +1,6 @@
-#include "fixtures.h"
-#include "readdata.h"
-#include "recordtable.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
+#include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>

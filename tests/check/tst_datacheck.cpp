@@ -1,7 +1,7 @@
-#include "datacheck.h"
-#include "fixtures.h"
-#include "readdata.h"
-#include "textwidth.h"
+#include "check/datacheck.h"
+#include "check/textwidth.h"
+#include "gasdata/readdata.h"
+#include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "cp932.h"
+#include "gasdata/cp932.h"
 
 #include <QStringDecoder>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "randompick.h"
-#include "scriptedhost.h"
+#include "gasdata/randompick.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "chmfile.h"
+#include "shell/qt/help/chmfile.h"
 
 #include <QDir>
 #include <QFile>

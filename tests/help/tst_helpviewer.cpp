@@ -1,5 +1,5 @@
-#include "helpviewer.h"
-#include "showhelp.h"
+#include "shell/qt/help/helpviewer.h"
+#include "shell/qt/help/showhelp.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "shell/qt/singleinstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The practice window driven headless against its elements: opening with
 // headings, gas and random choices, uncovering values, closing and reopening.
 
-#include "fixtures.h"
-#include "mondai1.h"
-#include "scriptedhost.h"
+#include "practice/mondai1.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QStringEncoder>
 #include <QTest>

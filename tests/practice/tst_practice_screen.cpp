@@ -2,9 +2,9 @@
 // what shows on opening and after a choice, the etched frames, long values,
 // and what clicks, Tab and Esc can reach.
 
-#include "fixtures.h"
-#include "mondai1.h"
-#include "qtsupport.h"
+#include "practice/mondai1.h"
+#include "tests/qt/qtsupport.h"
+#include "tests/support/fixtures.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

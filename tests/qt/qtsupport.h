@@ -3,10 +3,10 @@
 // Helpers for widget tests of the Qt layer: start-up as the program does it,
 // clicks and keys through the window system's path, pixels in twips.
 
-#include "application.h"
-#include "look.h"
-#include "qthost.h"
-#include "window.h"
+#include "shell/model/window.h"
+#include "shell/qt/application.h"
+#include "shell/qt/look.h"
+#include "shell/qt/qthost.h"
 
 #include <QApplication>
 #include <QImage>

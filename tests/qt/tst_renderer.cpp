@@ -2,9 +2,9 @@
 // painting, covering, the keyboard, the focus, accessibility, write-back,
 // timers, modal openings and message boxes.
 
-#include "controls.h"
-#include "qtsupport.h"
-#include "scriptedhost.h"
+#include "shell/qt/controls.h"
+#include "tests/qt/qtsupport.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QAccessible>
 #include <QCheckBox>

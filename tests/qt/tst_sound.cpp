@@ -3,8 +3,8 @@
 // no audio library mapped until a sound is first wanted. Runs with
 // PULSE_SERVER pointing nowhere.
 
-#include "mediaplayer.h"
-#include "qtsound.h"
+#include "shell/model/mediaplayer.h"
+#include "shell/qt/qtsound.h"
 
 #include <QApplication>
 #include <QDir>

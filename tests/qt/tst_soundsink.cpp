@@ -2,8 +2,8 @@
 // server's null sink, recorded from its monitor and measured with sox: the
 // sound must arrive from its beginning and play to its end.
 
-#include "mediaplayer.h"
-#include "qtsound.h"
+#include "shell/model/mediaplayer.h"
+#include "shell/qt/qtsound.h"
 
 #include <QDir>
 #include <QElapsedTimer>

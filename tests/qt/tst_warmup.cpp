@@ -1,10 +1,10 @@
 // The preparation during the splash, with the real timers: the learner sees
 // the same start as without it, and a copy that is refused prepares nothing.
 
-#include "program.h"
-#include "qtsupport.h"
-#include "singleinstance.h"
-#include "warmup.h"
+#include "shell/program/program.h"
+#include "shell/qt/singleinstance.h"
+#include "shell/qt/warmup.h"
+#include "tests/qt/qtsupport.h"
 
 #include <QMessageBox>
 #include <QSignalSpy>

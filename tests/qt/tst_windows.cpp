@@ -3,11 +3,11 @@
 // controls that take no clicks, the keyboard, and a whole quiz question
 // played through real widgets and real timers.
 
-#include "controls.h"
-#include "fixtures.h"
-#include "program.h"
-#include "qtsupport.h"
-#include "scriptedhost.h"
+#include "shell/program/program.h"
+#include "shell/qt/controls.h"
+#include "tests/qt/qtsupport.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // A whole quiz question played headless against the quiz window's elements,
 // through every state: idle, asked, hint k open, hint k blocked.
 
-#include "fixtures.h"
-#include "mondai2.h"
-#include "scriptedhost.h"
+#include "quiz/mondai2.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QTest>
 

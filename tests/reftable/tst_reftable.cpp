@@ -2,8 +2,8 @@
 // a learner reads: cell texts found by where they are placed, the notes,
 // shading, grid, stacking and the tab order.
 
-#include "windowmodel.h"
-#include "zuvkamain.h"
+#include "shell/model/windowmodel.h"
+#include "shell/zuvkamain.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // colours and grid lines probed in the grabbed main window, the note boxes
 // scrolled with the text cursor, and the About window's keys and modality.
 
-#include "controls.h"
-#include "fixtures.h"
-#include "look.h"
-#include "program.h"
-#include "qtsupport.h"
+#include "shell/program/program.h"
+#include "shell/qt/controls.h"
+#include "shell/qt/look.h"
+#include "tests/qt/qtsupport.h"
+#include "tests/support/fixtures.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>

@@ -4,12 +4,12 @@
 // are shown, so a question takes milliseconds instead of two seconds. Memory
 // in use must not grow once the caches have warmed up.
 
-#include "application.h"
-#include "fixtures.h"
-#include "program.h"
-#include "qthost.h"
-#include "qtsound.h"
-#include "window.h"
+#include "shell/model/window.h"
+#include "shell/program/program.h"
+#include "shell/qt/application.h"
+#include "shell/qt/qthost.h"
+#include "shell/qt/qtsound.h"
+#include "tests/support/fixtures.h"
 
 #include <QApplication>
 #include <QDir>

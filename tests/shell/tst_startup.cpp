@@ -1,9 +1,9 @@
 // The splash hands over to the main window; the main window's commands.
 
-#include "fixtures.h"
-#include "mediaplayer.h"
-#include "program.h"
-#include "scriptedhost.h"
+#include "shell/model/mediaplayer.h"
+#include "shell/program/program.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QTest>
 

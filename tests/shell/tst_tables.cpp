@@ -2,9 +2,9 @@
 // prompts name elements that exist, and running every handler in reach asks
 // for no name the table lacks. A misspelt name shows here, never at a click.
 
-#include "fixtures.h"
-#include "program.h"
-#include "scriptedhost.h"
+#include "shell/program/program.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // what is shown and in reach, the tab order, where the focus goes after a
 // change, the Esc button and misspelt names.
 
-#include "window.h"
-#include "windowmodel.h"
+#include "shell/model/window.h"
+#include "shell/model/windowmodel.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host.h"
-#include "window.h"
+#include "shell/model/host.h"
+#include "shell/model/window.h"
 
 #include <QDate>
 #include <QString>

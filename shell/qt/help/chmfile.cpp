@@ -1,6 +1,6 @@
-#include "chmfile.h"
+#include "shell/qt/help/chmfile.h"
 
-#include "memorysystem.h"
+#include "shell/qt/help/memorysystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "helpviewer.h"
+#include "shell/qt/help/helpviewer.h"
 
-#include "chmfile.h"
+#include "shell/qt/help/chmfile.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "memorysystem.h"
+#include "shell/qt/help/memorysystem.h"
 
 #include <cstdlib>
 #include <cstring>

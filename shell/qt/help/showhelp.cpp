@@ -1,7 +1,7 @@
-#include "showhelp.h"
+#include "shell/qt/help/showhelp.h"
 
-#include "chmfile.h"
-#include "helpviewer.h"
+#include "shell/qt/help/chmfile.h"
+#include "shell/qt/help/helpviewer.h"
 
 #include <QDir>
 #include <QMessageBox>

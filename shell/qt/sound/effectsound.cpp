@@ -1,6 +1,6 @@
 // The sound module: wave files through Qt Multimedia's QSoundEffect.
 
-#include "soundbackend.h"
+#include "shell/qt/soundbackend.h"
 
 #include <QObject>
 #include <QSoundEffect>

@@ -2,7 +2,7 @@
 
 // The looks that several windows share, named once.
 
-#include "layout.h"
+#include "shell/model/layout.h"
 
 #include <cstdint>
 

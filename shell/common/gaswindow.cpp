@@ -1,4 +1,4 @@
-#include "gaswindow.h"
+#include "shell/common/gaswindow.h"
 
 namespace zuvka {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mondai1.h"
-#include "mondai2.h"
-#include "opening.h"
-#include "ver.h"
-#include "zuvkamain.h"
+#include "practice/mondai1.h"
+#include "quiz/mondai2.h"
+#include "shell/opening.h"
+#include "shell/ver.h"
+#include "shell/zuvkamain.h"
 
 namespace zuvka {
 

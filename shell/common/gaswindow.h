@@ -1,8 +1,8 @@
 #pragma once
 
-#include "readdata.h"
-#include "recordtable.h"
-#include "window.h"
+#include "gasdata/readdata.h"
+#include "gasdata/recordtable.h"
+#include "shell/model/window.h"
 
 namespace zuvka {
 
