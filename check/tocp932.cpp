@@ -1,10 +1,10 @@
 #include "check/tocp932.h"
 
+#include "check/replacefile.h"
 #include "gasdata/cp932.h"
 #include "gasdata/readdata.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -14,14 +14,6 @@ namespace {
 ConvertResult refuse(ConvertResult::Status status, const QString& message)
 {
     return {status, {message}};
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo ia(a), ib(b);
-    if (!ib.exists())
-        return false;
-    return ia.canonicalFilePath() == ib.canonicalFilePath();
 }
 
 // The CP932 bytes of one character, empty when CP932 cannot hold it: ICU's
@@ -41,14 +33,13 @@ QByteArray encodeOne(QStringEncoder& encoder, QStringView character)
 
 ConvertResult convertToCp932(const QString& in, const QString& out)
 {
-    if (sameFile(in, out))
-        return refuse(
-            ConvertResult::CannotOpen,
-            QStringLiteral("元のファイルには上書きしません。別の名前を指定してください。"));
     const DataFileBytes file = loadDataFile(in);
     if (!file.result)
-        return refuse(ConvertResult::CannotOpen,
+        return refuse(ConvertResult::Failed,
                       QStringLiteral("「%1」を開けません。%2").arg(in, file.result.reason));
+    if (const QString why = whyNotReplace(out, file); !why.isEmpty())
+        return refuse(ConvertResult::Failed,
+                      QStringLiteral("「%1」に書き込めません。%2").arg(out, why));
     if (file.size > maxReadBytes)
         return refuse(
             ConvertResult::Refused,
@@ -99,11 +90,12 @@ ConvertResult convertToCp932(const QString& in, const QString& out)
         return result;
     }
 
-    QSaveFile save(out);
-    if (!save.open(QIODevice::WriteOnly) || save.write(cp932) != cp932.size() || !save.commit())
-        return refuse(
-            ConvertResult::CannotOpen,
-            QStringLiteral("「%1」に書き込めません（%2）。").arg(out, save.errorString()));
+    const bool existed = QFileInfo::exists(out);
+    if (const QString why = replaceFile(out, cp932); !why.isEmpty())
+        return refuse(ConvertResult::Failed,
+                      QStringLiteral("「%1」に書き込めません。%2").arg(out, why) +
+                          (existed ? QStringLiteral("「%1」は前のまま残っています。").arg(out)
+                                   : QStringLiteral("何も書いていません。")));
     result.messages << QStringLiteral("「%1」を Shift_JIS（CP932）で書きました。").arg(out);
     return result;
 }

@@ -6,7 +6,7 @@
 namespace zuvka::check {
 
 struct ConvertResult {
-    enum Status { Written = 0, Refused = 1, CannotOpen = 2 };
+    enum Status { Written = 0, Refused = 1, Failed = 2 };
 
     Status status = Written;
     QStringList messages; // in Japanese, each with its place when it has one
@@ -14,7 +14,8 @@ struct ConvertResult {
 
 // Writes the UTF-8 file `in` (with or without a byte-order mark) as CP932 to
 // `out`, line ends unchanged. Refuses, writing nothing, when `in` is not
-// UTF-8, when a character has no CP932 form, or when `out` is `in`.
+// UTF-8 or a character has no CP932 form (Refused), and when `out` may not
+// be written or the write fails (Failed; whyNotReplace, replaceFile).
 ConvertResult convertToCp932(const QString& in, const QString& out);
 
 } // namespace zuvka::check

@@ -67,6 +67,8 @@ bool loadRegularFile(const QString& path, DataFileBytes& out)
         return false;
     }
     out.size = info.st_size;
+    out.device = info.st_dev;
+    out.inode = info.st_ino;
     out.bytes.resize(qsizetype(std::min<qint64>(info.st_size, maxReadBytes)));
     qsizetype got = 0;
     while (got < out.bytes.size()) {

@@ -34,6 +34,9 @@ struct DataFileBytes {
     ReadResult result;
     QByteArray bytes; // the first maxReadBytes of the file at most
     qint64 size = 0;  // the whole file's
+    // What was opened, for telling two names of one file apart (Unix; zero
+    // elsewhere).
+    quint64 device = 0, inode = 0;
 };
 
 // Opens the file at `path` without ever blocking: anything that is not a
