@@ -27,6 +27,15 @@ ZUVKA_TEST_PACKAGES=(
     weston xwayland qt6-wayland
 )
 
+# To cross-build for Windows and test it under Wine (tools/build-windows.sh,
+# tools/test-windows.sh; Debian 12).
+ZUVKA_WINDOWS_PACKAGES=(
+    cmake ninja-build make dpkg-dev g++-mingw-w64-x86-64-posix
+    gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    wine wine64 nsis zip
+)
+
 zuvka_install() {
     local missing=() p
     for p in "$@"; do
