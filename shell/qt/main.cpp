@@ -8,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     zuvka::keepToTheSessionBus();
+#ifndef Q_OS_WIN // Windows has one platform, which Qt picks itself.
     // On a Wayland desktop its X server (XWayland) keeps each window where
     // it asks to be and with the frame it asks for; a Wayland window can
     // neither place itself nor drop the maximise box. Wayland itself only
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM",
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb" : "xcb;wayland");
+#endif
     QApplication app(argc, argv);
     // The program logs nothing: Qt's own warnings, such as that there is no
     // sound device, would reach whatever terminal started it.

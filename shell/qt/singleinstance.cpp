@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -11,6 +10,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <QCryptographicHash>
+
+#include <windows.h>
 #endif
 
 namespace zuvka {
@@ -64,6 +68,9 @@ SingleInstance::~SingleInstance()
 #ifdef Q_OS_UNIX
     if (fd_ >= 0)
         ::close(fd_); // releases the lock; the file stays
+#elif defined(Q_OS_WIN)
+    if (mutex_)
+        CloseHandle(mutex_);
 #endif
 }
 
@@ -101,10 +108,19 @@ bool SingleInstance::anotherCopyRunning()
         ::close(fd_);
         fd_ = -1;
     }
-#else
-    lockFile_ = std::make_unique<QLockFile>(path());
-    lockFile_->setStaleLockTime(0);
-    other_ = !lockFile_->tryLock(0) && lockFile_->error() == QLockFile::LockFailedError;
+#elif defined(Q_OS_WIN)
+    // A mutex's name may hold no backslash after its namespace; Local\ is the
+    // user's session.
+    const QByteArray id = QCryptographicHash::hash(path().toUtf8(), QCryptographicHash::Sha1);
+    const QString name = QStringLiteral("Local\\zuvka-") + QString::fromLatin1(id.toHex());
+    mutex_ = CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(name.utf16()));
+    // Not made at all (another user's mutex of that name): nothing tells of
+    // another copy of ours, and the program runs.
+    other_ = mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (other_) {
+        CloseHandle(mutex_);
+        mutex_ = nullptr;
+    }
 #endif
     return other_;
 }

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace zuvka {
 
 // Tells whether another copy of the program runs for this user: a kernel
@@ -13,7 +9,9 @@ namespace zuvka {
 // life of this object. The kernel drops the lock when a copy ends or dies,
 // so whatever the file holds, a lock that no live copy holds never counts.
 // The file itself is never deleted: deleting it would let a starting copy
-// lock a new file while a running one still holds the old.
+// lock a new file while a running one still holds the old. On Windows the
+// lock is a mutex named after the file in the user's session, which the
+// system drops with the last copy that has it open; no file is made.
 class SingleInstance {
 public:
     // A bare name lies in the runtime directory; tests pass a whole path.
@@ -31,7 +29,7 @@ public:
 private:
     QString fileName_;
     int fd_ = -1;
-    std::unique_ptr<QLockFile> lockFile_; // where there is no flock
+    void* mutex_ = nullptr; // Windows: the named mutex's handle
     bool checked_ = false;
     bool other_ = false;
 };
