@@ -1,5 +1,6 @@
 // zuvka-check [FILE]: says what the practice and the quiz will show of a data
 // file, and what to fix in it. zuvka-check --to-cp932 IN OUT converts.
+#include "check/console.h"
 #include "check/datacheck.h"
 #include "check/tocp932.h"
 #include "gasdata/readdata.h"
@@ -31,16 +32,11 @@ const char usage[] =
 
 void print(std::FILE* to, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+    zuvka::check::writeText(to, text);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(const QStringList& args)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
 
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         print(stdout, QString::fromUtf8(usage));
@@ -65,4 +61,14 @@ int main(int argc, char* argv[])
     const auto result = zuvka::check::checkDataFile(path);
     print(result.status == result.CannotOpen ? stderr : stdout, zuvka::check::reportText(result));
     return result.status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int status = run(app.arguments().mid(1));
+    zuvka::check::holdOwnConsole();
+    return status;
 }

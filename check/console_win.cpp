@@ -1,0 +1,52 @@
+#include "check/console.h"
+
+#include <conio.h>
+#include <io.h>
+#include <windows.h>
+
+namespace zuvka::check {
+
+namespace {
+
+HANDLE handleOf(std::FILE* to)
+{
+    return GetStdHandle(to == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+}
+
+} // namespace
+
+void writeText(std::FILE* to, const QString& text)
+{
+    const HANDLE handle = handleOf(to);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 as it is; bytes it would read in its code page.
+        std::fflush(to);
+        const auto* data = reinterpret_cast<const wchar_t*>(text.utf16());
+        qsizetype left = text.size();
+        while (left > 0) {
+            DWORD written = 0;
+            const DWORD chunk = DWORD(qMin<qsizetype>(left, 8192));
+            if (!WriteConsoleW(handle, data, chunk, &written, nullptr) || written == 0)
+                return;
+            data += written;
+            left -= written;
+        }
+        return;
+    }
+    // Redirected to a file or a pipe: UTF-8, lines ended as Windows ends them.
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+}
+
+void holdOwnConsole()
+{
+    // Started from a command prompt, the console has its process as well.
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) != 1 || !_isatty(_fileno(stdin)))
+        return;
+    writeText(stdout, QStringLiteral("\n何かキーを押すと、このウィンドウを閉じます。\n"));
+    _getwch();
+}
+
+} // namespace zuvka::check
