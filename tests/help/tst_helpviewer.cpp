@@ -19,9 +19,11 @@
 #include <atomic>
 #include <functional>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using zuvka::HelpViewer;
 
@@ -273,6 +275,7 @@ int pixelsOf(QTextBrowser* browser, QRgb colour)
     return count;
 }
 
+#ifndef Q_OS_WIN
 // Keeps trying to open a FIFO for writing, which succeeds only while someone
 // has it open for reading, and so also lets such a reader go on.
 class FifoWatch : public QThread {
@@ -297,6 +300,7 @@ protected:
 private:
     QByteArray path_;
 };
+#endif
 
 } // namespace
 
@@ -338,25 +342,34 @@ void TestHelpViewer::nothingIsReadFromTheDisk()
     QVERIFY(css.open(QIODevice::WriteOnly));
     css.write("p, td { color: #ff0000; background-color: #ff0000 }");
     css.close();
+#ifdef Q_OS_WIN
+    if (html.contains(QStringLiteral("DISK/fifo")))
+        QSKIP("Windows has no FIFOs");
+#else
     const QByteArray fifo = QFile::encodeName(disk.filePath(QStringLiteral("fifo")));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+#endif
 
     HelpViewer* viewer = openFixture();
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
+#ifndef Q_OS_WIN
     FifoWatch watch(fifo);
     watch.start();
+#endif
     QElapsedTimer clock;
     clock.start();
     viewer->browser()->setHtml(html.replace(QStringLiteral("DISK"), disk.path()));
     const int redPixels = pixelsOf(viewer->browser(), qRgb(255, 0, 0));
     const qint64 ms = clock.elapsed();
+#ifndef Q_OS_WIN
     watch.stop = true;
     watch.wait();
+    QVERIFY2(!watch.opened, "the FIFO was opened");
+#endif
 
     QVERIFY(pageText(viewer).contains(QStringLiteral("本文")));
     QCOMPARE(redPixels, 0);
-    QVERIFY2(!watch.opened, "the FIFO was opened");
     QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
 }
 

@@ -6,15 +6,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using zuvka::SingleInstance;
 
 namespace {
+
+#ifndef Q_OS_WIN
 
 QByteArray bytesOf(const QString& path)
 {
@@ -38,6 +42,7 @@ bool lockIsFree(const QString& path)
     ::close(fd);
     return free;
 }
+#endif
 
 } // namespace
 
@@ -60,17 +65,27 @@ void TestSingleInstance::oneCopyAtATime()
     {
         SingleInstance first(path);
         QVERIFY(!first.anotherCopyRunning());
+#ifndef Q_OS_WIN
         QVERIFY(!lockIsFree(path));
+#endif
         SingleInstance second(path);
         QVERIFY(second.anotherCopyRunning());
         QVERIFY(second.anotherCopyRunning()); // asked again, the same answer
         QVERIFY(!first.anotherCopyRunning());
+        SingleInstance elsewhere(dir.filePath(QStringLiteral("other.lock")));
+        QVERIFY(!elsewhere.anotherCopyRunning()); // a lock of another name is another lock
+#ifndef Q_OS_WIN
         QCOMPARE(QFileInfo(path).permissions() &
                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
+#endif
     }
+#ifdef Q_OS_WIN
+    QVERIFY(!QFileInfo::exists(path)); // a mutex, no file
+#else
     QVERIFY(isRegularFile(path));
     QVERIFY(lockIsFree(path));
+#endif
     SingleInstance third(path);
     QVERIFY(!third.anotherCopyRunning());
 }
@@ -89,6 +104,9 @@ void TestSingleInstance::whateverTheFileHoldsNobodyIsLockedOut_data()
 
 void TestSingleInstance::whateverTheFileHoldsNobodyIsLockedOut()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows locks with a named mutex: there is no lock file to spoil");
+#else
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zuvka.lock"));
@@ -127,6 +145,7 @@ void TestSingleInstance::whateverTheFileHoldsNobodyIsLockedOut()
         QVERIFY(isRegularFile(path));
         QVERIFY(SingleInstance(path).anotherCopyRunning());
     }
+#endif
 }
 
 void TestSingleInstance::unusableRuntimeDirectoryLocksNothing_data()
@@ -144,6 +163,9 @@ void TestSingleInstance::unusableRuntimeDirectoryLocksNothing_data()
 // written there.
 void TestSingleInstance::unusableRuntimeDirectoryLocksNothing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows locks with a mutex in the user's session, in no folder");
+#else
     QFETCH(QString, state);
     QFETCH(bool, unset);
     QTemporaryDir tmp;
@@ -191,6 +213,7 @@ void TestSingleInstance::unusableRuntimeDirectoryLocksNothing()
     QVERIFY(
         QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
     QVERIFY(QDir(real).isEmpty());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

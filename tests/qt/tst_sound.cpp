@@ -14,7 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/stat.h>
+#endif
 
 using namespace zuvka;
 
@@ -25,6 +30,20 @@ QString moduleDir()
     return qEnvironmentVariable("ZUVKA_RUNTIME_DIR");
 }
 
+#ifdef Q_OS_WIN
+bool audioMapped()
+{
+    return GetModuleHandleW(L"libzuvka_sound.dll") != nullptr;
+}
+
+qint64 peakKiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return qint64(counters.PeakWorkingSetSize / 1024);
+}
+#else
 bool audioMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -45,6 +64,7 @@ qint64 peakKiB()
     }
     return -1;
 }
+#endif
 
 // The canonical 44-byte header of a 16-bit mono wave file at 44.1 kHz whose
 // data chunk claims `dataBytes`.
@@ -105,9 +125,11 @@ void TestSound::initTestCase()
     junk.close();
     QVERIFY(QDir::setCurrent(dir.path())); // sounds are named without a directory
 
+#ifndef Q_OS_WIN
     QVERIFY(mkfifo("fifo.wav", 0600) == 0);
     QVERIFY(QFile::link("fifo.wav", "tofifo.wav"));
     QVERIFY(QFile::link("/dev/zero", "zero.wav"));
+#endif
     QVERIFY(QDir().mkdir("folder.wav"));
     // A sparse 1.5 GB file whose header claims 4 GB of samples.
     QFile huge("huge.wav");
@@ -230,6 +252,10 @@ void TestSound::refused_data()
 void TestSound::refused()
 {
     QFETCH(QString, file);
+#ifdef Q_OS_WIN
+    if (!QFileInfo::exists(file))
+        QSKIP("Windows has no FIFOs, devices or symbolic links of this kind");
+#endif
     const qint64 before = peakKiB();
     QtSound sound(moduleDir());
     QVERIFY(!sound.load(file));

@@ -20,7 +20,12 @@
 #include <QWindow>
 
 #include <functional>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <malloc.h>
+#endif
 
 using namespace zuvka;
 using namespace zuvka::test;
@@ -55,6 +60,18 @@ Memory sampleMemory()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     Memory m;
+#ifdef Q_OS_WIN
+    // The committed private memory stands for the heap, the working set for
+    // the resident set.
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(),
+                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof counters)) {
+        m.heapMiB = double(counters.PrivateUsage) / (1024.0 * 1024.0);
+        m.rssMiB = double(counters.WorkingSetSize) / (1024.0 * 1024.0);
+    }
+    return m;
+#else
     const struct mallinfo2 info = mallinfo2();
     m.heapMiB = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     QFile status(QStringLiteral("/proc/self/status"));
@@ -65,6 +82,7 @@ Memory sampleMemory()
         }
     }
     return m;
+#endif
 }
 
 } // namespace
