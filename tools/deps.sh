@@ -35,6 +35,11 @@ ZUVKA_WINDOWS_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     wine wine64 nsis zip
 )
+ZUVKA_WINDOWS_TEST_PACKAGES=(
+    "${ZUVKA_WINDOWS_PACKAGES[@]}"
+    xvfb xauth xdotool x11-utils imagemagick twm fonts-ipafont-gothic
+    pulseaudio pulseaudio-utils sox python3 qt6-base-dev
+)
 
 zuvka_install() {
     local missing=() p

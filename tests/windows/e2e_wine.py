@@ -1,0 +1,376 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows build under Wine, driven with xdotool.
+
+Usage: e2e_wine.py CASE BUILD_DIR   (BUILD_DIR: build/windows)
+
+The program runs from the laid-out portable folder, as a learner unzips it.
+Each case is a world of its own (tests/support/world.py) with twm on its X
+server; the Wine prefix is WINEPREFIX, made by tools/test-windows.sh, and its
+Wine session is ended after every case, so cases run one after another.
+Screenshots are kept in BUILD_DIR/wine-screenshots for a look.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from world import Failure, check, in_world, main_for  # noqa: E402
+
+TITLE = "^ソルメナ$"
+MAIN_WIDTH, MAIN_CLIENT = 780, 457
+GAS_WINDOW = (782, 479)
+PRACTICE_TITLE = "^暗記練習$"
+QUIZ_TITLE = "^４ヒントクイズ$"
+HELP_TITLE = "^ソルメナ ヘルプ$"
+PRACTICE_OXYGEN = (68, 116)  # Command12
+PRACTICE_ARROWS = [(336, y) for y in (120, 152, 184, 216, 248, 280, 336)]  # Command2..8
+HEADINGS = "気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\zuvka"
+# Text smoothing differs (Wine's GDI and FreeType against Qt's own on Linux),
+# and so do the buttons' faces: both are blurred away (a Gaussian of 2 pixels)
+# before pixels off by more than FUZZ count as changed, and at most SIMILAR of
+# a window's pixels may be. A misplaced control or a wrong glyph is far more.
+BLUR = "0x2"
+FUZZ = "20%"
+SIMILAR = 0.002
+
+
+class Session:
+    """The program's copies in a world: the Windows build's under Wine, or
+    with linux=True the Linux build's (ZUVKA_LINUX_BUILD), driven alike."""
+
+    def __init__(self, world, build, linux=False, twm=True):
+        self.w = world
+        self.build = os.path.abspath(build)
+        self.wine = os.path.join(self.build, "wine-run.sh")
+        self.linux = linux
+        if linux:
+            self.folder = os.path.join(os.environ.get("ZUVKA_LINUX_BUILD", ""), "bin")
+            check(os.path.exists(os.path.join(self.folder, "zuvka")),
+                  f"no Linux build in ZUVKA_LINUX_BUILD ({self.folder})")
+            self.program = "zuvka"
+        else:
+            self.folder = glob.glob(os.path.join(self.build, "zuvka-*-win64"))[0]
+            self.program = "zuvka.exe"
+        self.shots = os.path.join(self.build, "wine-screenshots", "linux" if linux else "wine")
+        os.makedirs(self.shots, exist_ok=True)
+        if twm:
+            self.w.start(["twm", "-f", os.path.join(HERE, "twmrc")], name="twm", program=False)
+
+    def __getattr__(self, name):
+        return getattr(self.w, name)
+
+    def start(self, cwd=None, args=()):
+        cwd = cwd or self.folder
+        program = os.path.join(cwd, self.program)
+        argv = [program] if self.linux else [self.wine, program]
+        return self.w.start([*argv, *args], cwd=cwd, name="zuvka")
+
+    def run(self, *argv, cwd=None, timeout=120):
+        """A Windows program to its end: (exit code, stdout, stderr)."""
+        done = subprocess.run([self.wine, *argv], cwd=cwd or self.folder, env=self.w.env,
+                              capture_output=True, timeout=timeout)
+        return (done.returncode, done.stdout.decode("utf-8", "replace"),
+                done.stderr.decode("utf-8", "replace"))
+
+    def wine_path(self, windows_path):
+        done = subprocess.run(["winepath", "-u", windows_path], env=self.w.env,
+                              capture_output=True, text=True, timeout=60)
+        return done.stdout.strip()
+
+    def shot(self, window, name):
+        path = os.path.join(self.shots, name + ".png")
+        self.w.screenshot(path, window)
+        return path
+
+
+def main_window(s):
+    """The main window: 780 wide, its 457-pixel client plus a menu bar."""
+    def match():
+        for w in s.windows(TITLE):
+            size = s.size(w)
+            if size and size[0] == MAIN_WIDTH and MAIN_CLIENT + 10 <= size[1] <= MAIN_CLIENT + 40:
+                return w
+        return None
+    return match
+
+
+def started(s, **kwargs):
+    copy = s.start(**kwargs)
+    main = s.wait_for(lambda: main_window(s)() or copy.poll() is not None, timeout=60)
+    main = main if main is not True else None
+    check(main, f"the main window did not appear (shown: {s.describe()}; "
+                f"{'running' if copy.poll() is None else 'ended'})")
+    return copy, main
+
+
+def difference(a, b):
+    """The share of pixels that differ between two PNGs of one size, once
+    blurred, or None when their sizes differ."""
+    def size(path):
+        out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                             text=True, timeout=30).stdout.split()
+        return tuple(int(v) for v in out)
+    if size(a) != size(b):
+        return None
+    blurred = []
+    for path in (a, b):
+        blurred.append(os.path.splitext(path)[0] + ".blurred.png")
+        subprocess.run(["convert", path, "-blur", BLUR, blurred[-1]], check=True, timeout=60)
+    # compare prints the count of differing pixels on stderr; exit 1 means "differ".
+    done = subprocess.run(["compare", "-metric", "AE", "-fuzz", FUZZ, *blurred, "null:"],
+                          capture_output=True, text=True, timeout=60)
+    for path in blurred:
+        os.remove(path)
+    check(done.returncode in (0, 1), f"compare failed: {done.stderr}")
+    width, height = size(a)
+    return float(done.stderr.split()[0]) / (width * height)
+
+
+def same_windows(pairs):
+    """Each (name, Windows PNG, Linux PNG) of one size and alike; says how alike."""
+    report = []
+    for name, ours, theirs in pairs:
+        check(os.path.exists(theirs), f"the Linux build has no {name} ({theirs})")
+        share = difference(ours, theirs)
+        check(share is not None, f"{name}: the window's size differs from the Linux build's")
+        report.append(f"{name} {share:.3%}")
+        check(share <= SIMILAR, f"{name}: {share:.3%} of the pixels differ from the Linux "
+                                f"build's (at most {SIMILAR:.1%}); see {ours}")
+    print("differing pixels, blurred: " + ", ".join(report), flush=True)
+
+
+def own_copy(s, rows):
+    """The program's folder copied to one of the world's own (ASCII, as
+    Wine's sound needs), with a data file of the headings and `rows`."""
+    app = os.path.join(s.w.tmp, "linux" if s.linux else "app")
+    shutil.copytree(s.folder, app)
+    text = HEADINGS + "\r\n" + "".join(",".join(row) + "\r\n" for row in rows)
+    with open(os.path.join(app, "zuvkadata.csv"), "wb") as f:
+        f.write(text.encode("cp932"))
+    return app
+
+
+def feedback(s, title):
+    found = s.wait_for(lambda: s.windows(title), timeout=10, poll=0.005)
+    check(found, f"no window {title}")
+    return found[0]
+
+
+# --- the program --------------------------------------------------------------
+
+def tour(s):
+    """Main window, the practice with one gas and every item uncovered, the
+    help at its default topic; a screenshot of each."""
+    copy, main = started(s)
+    time.sleep(1)
+    shots = [s.shot(main, "main")]
+    s.keys(main, "Return")
+    practice = s.wait_for(s.sized(PRACTICE_TITLE, *GAS_WINDOW), timeout=15)
+    check(practice, f"the practice window did not open from its button ({s.describe()})")
+    practice = practice[0]
+    s.click(practice, PRACTICE_OXYGEN)
+    for arrow in PRACTICE_ARROWS:
+        s.click(practice, arrow)
+    time.sleep(0.5)
+    shots.append(s.shot(practice, "practice-every-item"))
+    s.keys(practice, "Escape")
+    check(s.wait_for(lambda: not s.windows(PRACTICE_TITLE), timeout=10),
+          "Esc did not close the practice")
+    s.keys(main, "alt+h", "h")
+    viewer = s.wait_for(lambda: [w for w in s.windows(HELP_TITLE)
+                                 if (s.size(w) or (0,))[0] >= 600], timeout=20)
+    check(viewer, f"the help did not open ({s.describe()})")
+    time.sleep(1)
+    shots.append(s.shot(viewer[0], "help"))
+    check(copy.poll() is None, "the program ended")
+    copy.kill()
+    copy.wait()
+    return shots
+
+
+def quiz_question(s):
+    """A question to its ○ window, from an ASCII folder (winepulse stays
+    silent for a program in a Japanese one); a screenshot of the ○ window."""
+    app = own_copy(s, [["酸素"] + [f"酸素{c}" for c in range(2, 9)]] * 6)
+    copy, main = started(s, cwd=app)
+    s.keys(main, "Tab", "Return")
+    quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=15)
+    check(quiz, "the quiz window did not open from its button")
+    quiz = quiz[0]
+    # スタート, the first hint, then Tab to 酸素, the only answer.
+    s.keys(quiz, "space", "space", "Tab", "space")
+    atari = feedback(s, "^正解$")
+    shot = s.shot(atari, "atari")
+    check(s.wait_for(lambda: not s.windows("^正解$"), timeout=10), "the ○ window stayed")
+    check(copy.poll() is None, "the program ended")
+    copy.kill()
+    copy.wait()
+    return [shot]
+
+
+def beside_linux(s, drive):
+    """drive(session) for the Windows build, then for the Linux build on the
+    same X server; their screenshots compared window by window."""
+    ours = drive(s)
+    theirs = drive(Session(s.w, s.build, linux=True, twm=False))
+    same_windows([(os.path.basename(a), a, b) for a, b in zip(ours, theirs)])
+
+
+def case_program(s):
+    beside_linux(s, tour)
+
+
+def case_quiz(s):
+    beside_linux(s, quiz_question)
+
+
+def case_second_copy(s):
+    first, main = started(s)
+    second = s.start()
+    box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=60)
+    check(box, f"the second copy showed no message titled zuvka ({s.describe()})")
+    s.shot(box[0], "second-copy")
+    s.keys(box[0], "Return")
+    try:
+        code = second.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second copy did not end after OK")
+    check(code == 0, f"the second copy ended with {code}")
+    check(first.poll() is None and main in s.windows(TITLE), "the first copy went away")
+
+
+def case_killed(s):
+    first, _ = started(s)
+    first.send_signal(signal.SIGKILL)
+    first.wait()
+    check(s.wait_for(lambda: not main_window(s)(), timeout=20), "the killed copy's window stayed")
+    second, _ = started(s)
+    time.sleep(2)
+    check(not s.windows("^zuvka$"), "a killed copy still counts as running")
+    check(second.poll() is None, "the new copy ended")
+
+
+# --- the installer ----------------------------------------------------------------
+
+def case_installer(s):
+    """Silent install, a start from the Start-menu shortcut, and an uninstall
+    that leaves nothing behind."""
+    setup = glob.glob(os.path.join(s.build, "zuvka-*-setup.exe"))[0]
+    code, out, err = s.run(setup, "/S", cwd=s.build)
+    check(code == 0, f"the installer ended with {code}: {out}{err}")
+    local = s.wine_path(r"C:\users")
+    installed = glob.glob(os.path.join(local, "*", "AppData", "Local", "Programs", "zuvka"))
+    check(installed, "nothing was installed under %LOCALAPPDATA%\\Programs\\zuvka")
+    folder = installed[0]
+    user = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(folder))))
+    shipped = sorted(os.path.relpath(p, s.folder)
+                     for p in glob.glob(os.path.join(s.folder, "**"), recursive=True)
+                     if os.path.isfile(p))
+    there = sorted(os.path.relpath(p, folder)
+                   for p in glob.glob(os.path.join(folder, "**"), recursive=True)
+                   if os.path.isfile(p))
+    check(there == sorted(shipped + ["uninstall.exe"]),
+          f"the installed files are not the zip's: {set(there) ^ set(shipped)}")
+    menu = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                        "Programs", "ソルメナ.lnk")
+    desktop = glob.glob(os.path.join(user, "*", "ソルメナ.lnk"))
+    check(os.path.exists(menu), "no Start-menu shortcut")
+    check(desktop, "no desktop shortcut")
+    code, out, _ = s.run("reg", "query", UNINSTALL_KEY, cwd=s.build)
+    check(code == 0 and "uninstall.exe" in out, f"no uninstall entry: {out}")
+
+    # The shortcut starts the program in its folder: the help file is found.
+    copy = s.w.start([s.wine, "start", "/wait", "/unix", menu], cwd=s.w.tmp, name="shortcut")
+    main = s.wait_for(main_window(s), timeout=60)
+    check(main, f"the shortcut did not start the program ({s.describe()})")
+    s.keys(main, "alt+h", "h")
+    check(s.wait_for(lambda: [w for w in s.windows(HELP_TITLE)
+                              if (s.size(w) or (0,))[0] >= 600], timeout=20),
+          "the installed program found no help (started outside its folder?)")
+    subprocess.run(["wineserver", "-k"], env=s.w.env, timeout=60)
+    copy.wait()
+
+    code, out, err = s.run(os.path.join(folder, "uninstall.exe"), "/S", cwd=s.build)
+    check(code == 0, f"the uninstaller ended with {code}: {out}{err}")
+    # It runs on from a copy of itself in the temporary folder.
+    gone = s.wait_for(lambda: not os.path.exists(folder), timeout=60, poll=0.2)
+    left = glob.glob(os.path.join(folder, "**"), recursive=True) if not gone else []
+    check(gone, f"the uninstaller left {left}")
+    check(not os.path.exists(menu) and not glob.glob(os.path.join(user, "*", "ソルメナ.lnk")),
+          "a shortcut was left")
+    code, out, _ = s.run("reg", "query", UNINSTALL_KEY, cwd=s.build)
+    check(code != 0, f"the uninstall entry was left: {out}")
+
+
+# --- zuvka-check ----------------------------------------------------------------------
+
+def case_check(s):
+    """zuvka-check.exe on the shipped file, and a UTF-8 file to CP932 through
+    --to-cp932: byte for byte the shipped data file."""
+    code, out, err = s.run("zuvka-check.exe")
+    check(code == 0, f"zuvka-check ended with {code} on the shipped file:\n{out}{err}")
+    check("酸素" in out and "塩素" in out, f"the report shows no gas names:\n{out}")
+    work = os.path.join(s.w.tmp, "check")
+    os.mkdir(work)
+    source = os.path.join(HERE, "..", "..", "assets", "zuvkadata.utf8.csv")
+    shutil.copy(source, os.path.join(work, "新しいデータ.csv"))
+    code, out, err = s.run(os.path.join(s.folder, "zuvka-check.exe"), "--to-cp932",
+                           "新しいデータ.csv", "zuvkadata.csv", cwd=work)
+    check(code == 0, f"--to-cp932 ended with {code}:\n{out}{err}")
+    with open(os.path.join(work, "zuvkadata.csv"), "rb") as made, \
+            open(os.path.join(s.folder, "zuvkadata.csv"), "rb") as shipped:
+        check(made.read() == shipped.read(), "--to-cp932 did not make the shipped file")
+    code, out, err = s.run(os.path.join(s.folder, "zuvka-check.exe"), "zuvkadata.csv", cwd=work)
+    check(code == 0, f"the converted file does not pass:\n{out}{err}")
+
+
+# --- every window beside the Linux build's ------------------------------------------
+
+def case_screens(s):
+    """The screenshot tool of both builds, window by window: the same size
+    (the layout), and pixels that differ only as text smoothing does."""
+    linux = os.environ.get("ZUVKA_LINUX_SCREENSHOTS", "")
+    check(os.path.isdir(linux), f"no Linux screenshots in ZUVKA_LINUX_SCREENSHOTS ({linux!r})")
+    out = os.path.join(s.shots, "windows")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    code, said, err = s.run(os.path.join(s.build, "tools", "zuvka_screenshots.exe"), out, "",
+                            cwd=os.path.join(s.build, "bin"), timeout=300)
+    check(code == 0, f"the screenshot tool ended with {code}:\n{said}{err}")
+    names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(out, "*.png")))
+    check(names, "the screenshot tool wrote nothing")
+    same_windows([(name, os.path.join(out, name), os.path.join(linux, name))
+                  for name in names])
+
+
+CASES = {
+    "program": case_program,
+    "quiz": case_quiz,
+    "second_copy": case_second_copy,
+    "killed": case_killed,
+    "installer": case_installer,
+    "check": case_check,
+    "screens": case_screens,
+}
+
+
+def run(name, build):
+    def work(world):
+        try:
+            CASES[name](Session(world, build))
+        finally:
+            # The case's Wine session ends with it; the next one starts afresh.
+            subprocess.run(["wineserver", "-k"], env=world.env, timeout=60)
+    in_world(work, label=name, bus=False, platform=None, sound=name == "quiz")
+
+
+if __name__ == "__main__":
+    sys.exit(main_for({name: (lambda build, name=name: run(name, build)) for name in CASES},
+                      usage=__doc__, tools=("Xvfb", "xdotool", "twm", "wine", "compare")))

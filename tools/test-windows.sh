@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Tests the Windows build (tools/build-windows.sh) under Wine: the headless
+# and widget suites through CTest's emulator, then the real zuvka.exe, the
+# installer and zuvka-check.exe end to end (tests/windows/e2e_wine.py). All
+# in a private Wine prefix and on private X servers in a scratch folder.
+# Needs root on a Debian 12 machine (apt-get).
+# Usage: tools/test-windows.sh [-jN]   (CTest's parallel jobs, default 4)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+jobs=${1:--j4}
+[ "$(id -u)" -eq 0 ] || { echo "test-windows.sh: needs root (apt-get)" >&2; exit 1; }
+zuvka_install "${ZUVKA_WINDOWS_TEST_PACKAGES[@]}"
+build=$PWD/build/windows
+[ -x "$build/wine-run.sh" ] && [ -e "$build/zuvka-1.20-setup.exe" ] ||
+    { echo "test-windows.sh: run tools/build-windows.sh first" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/zuvka-wine.XXXXXX)
+xvfb=
+twm=
+cleanup() {
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    [ -n "$twm" ] && kill "$twm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# Nothing of the caller's desktop or Wine reaches the tests.
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
+while read -r name; do unset "$name"; done < <(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p')
+export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
+mkdir -p "$HOME"
+
+# The prefix: Windows' MS fonts mapped to the IPA fonts (regedit reads
+# UTF-16).
+started=$SECONDS
+"$build/wine-run.sh" cmd /c exit >/dev/null 2>&1
+iconv -f UTF-8 -t UTF-16 tests/windows/fonts.reg >"$work/fonts.reg"
+"$build/wine-run.sh" regedit /S "$(winepath -w "$work/fonts.reg")" >/dev/null 2>&1
+wineserver -w
+echo "Wine prefix made in $((SECONDS - started)) s"
+
+# The suites, on the windows platform on an X server of their own. Without a
+# window manager a timer inside QDialog::exec() runs some three times late;
+# twm keeps it on time and gives focus as a desktop does.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+    >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+twm -f tests/windows/twmrc >/dev/null 2>&1 &
+twm=$!
+export QT_FORCE_STDERR_LOGGING=1 # Qt Test's log reaches CTest only so
+started=$SECONDS
+ctest --test-dir "$build" --output-on-failure "$jobs" --label-exclude wine-e2e
+echo "Windows suites under Wine: $((SECONDS - started)) s"
+kill "$twm" "$xvfb"
+twm= xvfb=
+unset DISPLAY QT_FORCE_STDERR_LOGGING
+
+# The real program, the installer and zuvka-check, one case after another
+# in the same prefix: copies in one Wine session see each other's lock.
+started=$SECONDS
+ctest --test-dir "$build" --output-on-failure --label-regex wine-e2e
+echo "Windows end to end under Wine: $((SECONDS - started)) s"
