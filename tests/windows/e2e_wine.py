@@ -10,6 +10,7 @@ Wine session is ended after every case, so cases run one after another.
 Screenshots are kept in BUILD_DIR/wine-screenshots for a look.
 """
 
+import array
 import glob
 import os
 import shutil
@@ -17,6 +18,7 @@ import signal
 import subprocess
 import sys
 import time
+import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -195,21 +197,85 @@ def tour(s):
     return shots
 
 
+RATE = 44100
+
+
+def start_pulse(s):
+    """A private PulseAudio server with a null sink, which the world's
+    programs play to; returns its socket."""
+    runtime = s.w.folder("pulse")
+    socket = os.path.join(runtime, "native")
+    # -n: none of the system's configuration; no real device is touched.
+    s.w.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+               "--use-pid-file=false", "--system=false", "-F", "/dev/null",
+               "--log-target=stderr", "--load=module-null-sink sink_name=zuvka_null",
+               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket],
+              env=dict(s.w.env, XDG_RUNTIME_DIR=runtime), name="pulseaudio", program=False)
+    check(s.wait_for(lambda: os.path.exists(socket), timeout=15), "PulseAudio did not start")
+    s.w.env["PULSE_SERVER"] = "unix:" + socket
+    return socket
+
+
+def heard_seconds(raw):
+    """From the first to the last sample above the noise floor, in seconds."""
+    samples = array.array("h", raw[: len(raw) // 2 * 2])
+    loud = [i for i, v in enumerate(samples) if abs(v) > 300]
+    return (loud[-1] - loud[0]) / RATE if loud else 0.0
+
+
+def wave_seconds(path):
+    with wave.open(path) as w:
+        frames = w.readframes(w.getnframes())
+        if w.getsampwidth() != 2:
+            return w.getnframes() / w.getframerate()
+        samples = array.array("h", frames)[:: w.getnchannels()]
+        loud = [i for i, v in enumerate(samples) if abs(v) > 300]
+        return (loud[-1] - loud[0]) / w.getframerate() if loud else 0.0
+
+
 def quiz_question(s):
     """A question to its ○ window, from an ASCII folder (winepulse stays
-    silent for a program in a Japanese one); a screenshot of the ○ window."""
+    silent for a program in a Japanese one); a screenshot of the ○ window.
+    Under Wine its sound is recorded from a null sink and measured."""
     app = own_copy(s, [["酸素"] + [f"酸素{c}" for c in range(2, 9)]] * 6)
-    copy, main = started(s, cwd=app)
-    s.keys(main, "Tab", "Return")
-    quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=15)
-    check(quiz, "the quiz window did not open from its button")
-    quiz = quiz[0]
-    # スタート, the first hint, then Tab to 酸素, the only answer.
-    s.keys(quiz, "space", "space", "Tab", "space")
-    atari = feedback(s, "^正解$")
-    shot = s.shot(atari, "atari")
-    check(s.wait_for(lambda: not s.windows("^正解$"), timeout=10), "the ○ window stayed")
-    check(copy.poll() is None, "the program ended")
+    recorder = None
+    if not s.linux:
+        start_pulse(s)
+        recording = os.path.join(s.w.tmp, "atari.raw")
+        with open(recording, "wb") as out:
+            recorder = subprocess.Popen(["parec", "-d", "zuvka_null.monitor", "--format=s16le",
+                                         f"--rate={RATE}", "--channels=1"],
+                                        env=s.w.env, stdout=out, stderr=subprocess.DEVNULL)
+    try:
+        copy, main = started(s, cwd=app)
+        s.keys(main, "Tab", "Return")
+        quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=15)
+        check(quiz, "the quiz window did not open from its button")
+        quiz = quiz[0]
+        # スタート, the first hint, then Tab to 酸素, the only answer.
+        s.keys(quiz, "space", "space", "Tab", "space")
+        atari = feedback(s, "^正解$")
+        shot = s.shot(atari, "atari")
+        check(s.wait_for(lambda: not s.windows("^正解$"), timeout=10), "the ○ window stayed")
+        time.sleep(0.5)
+        check(copy.poll() is None, "the program ended")
+    finally:
+        if recorder:
+            recorder.terminate()
+            recorder.wait()
+    if recorder:
+        with open(recording, "rb") as f:
+            raw = f.read()
+        kept = os.path.join(s.shots, "atari-heard.wav")
+        with wave.open(kept, "wb") as w:  # to listen to
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(raw)
+        heard, expected = heard_seconds(raw), wave_seconds(os.path.join(app, "atari.wav"))
+        print(f"atari.wav through winepulse: heard {heard:.3f} s of {expected:.3f} s", flush=True)
+        check(abs(heard - expected) < 0.1, f"the ○ sound was not heard whole: {heard:.3f} s "
+                                           f"of {expected:.3f} s ({kept})")
     copy.kill()
     copy.wait()
     return [shot]
