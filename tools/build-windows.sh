@@ -113,6 +113,10 @@ if [ ! -e "$prefix/.complete" ]; then
         -exec rm -rf {} +
 fi
 ln -sfn "win64-$hash" "$cache/win64"
+# Qt's own texts in Japanese (はい/いいえ), as the tests find them through the
+# Windows Qt; Debian's file serves every platform, so it is no part of the recipe.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_ja.qm "$prefix/translations/"
 exec 9>&-
 if $prefix_only; then
     echo "$prefix"

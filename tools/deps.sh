@@ -32,13 +32,13 @@ ZUVKA_TEST_PACKAGES=(
 ZUVKA_WINDOWS_PACKAGES=(
     cmake ninja-build make dpkg-dev g++-mingw-w64-x86-64-posix
     gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    wine wine64 nsis zip
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fp-utils
+    wine wine64 nsis
 )
 ZUVKA_WINDOWS_TEST_PACKAGES=(
-    "${ZUVKA_WINDOWS_PACKAGES[@]}"
+    "${ZUVKA_WINDOWS_PACKAGES[@]}" "${ZUVKA_RUN_PACKAGES[@]}"
     xvfb xauth xdotool x11-utils imagemagick twm fonts-ipafont-gothic
-    pulseaudio pulseaudio-utils sox python3 qt6-base-dev
+    pulseaudio pulseaudio-utils python3
 )
 
 zuvka_install() {

@@ -15,12 +15,15 @@ build=$PWD/build/windows
 [ -x "$build/wine-run.sh" ] && [ -e "$build/zuvka-1.20-setup.exe" ] ||
     { echo "test-windows.sh: run tools/build-windows.sh first" >&2; exit 1; }
 
+# The Linux build's windows, which the Windows build's are compared with.
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target zuvka screenshots >/dev/null
+export ZUVKA_LINUX_BUILD=$PWD/build/dev ZUVKA_LINUX_SCREENSHOTS=$PWD/build/dev/screenshots
+
 work=$(mktemp -d /tmp/zuvka-wine.XXXXXX)
 xvfb=
-twm=
 cleanup() {
     WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
-    [ -n "$twm" ] && kill "$twm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -40,26 +43,34 @@ iconv -f UTF-8 -t UTF-16 tests/windows/fonts.reg >"$work/fonts.reg"
 wineserver -w
 echo "Wine prefix made in $((SECONDS - started)) s"
 
-# The suites, on the windows platform on an X server of their own. Without a
-# window manager a timer inside QDialog::exec() runs some three times late;
-# twm keeps it on time and gives focus as a desktop does.
+# The suites, on the windows platform on an X server of their own, inside
+# Wine's own desktop, which frames, places and focuses windows as Windows
+# does; on a bare X server a timer inside QDialog::exec() runs some three
+# times late.
+wine_reg() { "$build/wine-run.sh" reg "$@" >/dev/null 2>&1; }
+wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
     >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
-twm -f tests/windows/twmrc >/dev/null 2>&1 &
-twm=$!
 export QT_FORCE_STDERR_LOGGING=1 # Qt Test's log reaches CTest only so
 started=$SECONDS
-ctest --test-dir "$build" --output-on-failure "$jobs" --label-exclude wine-e2e
+status=0
+ctest --test-dir "$build" --output-on-failure "$jobs" --label-exclude wine-e2e || status=1
 echo "Windows suites under Wine: $((SECONDS - started)) s"
-kill "$twm" "$xvfb"
-twm= xvfb=
+wineserver -k
+kill "$xvfb"
+xvfb=
 unset DISPLAY QT_FORCE_STDERR_LOGGING
+# The end-to-end cases find the program's windows on their X servers.
+wine_reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f
+wineserver -w
 
 # The real program, the installer and zuvka-check, one case after another
 # in the same prefix: copies in one Wine session see each other's lock.
 started=$SECONDS
-ctest --test-dir "$build" --output-on-failure --label-regex wine-e2e
+ctest --test-dir "$build" --output-on-failure --label-regex wine-e2e || status=1
 echo "Windows end to end under Wine: $((SECONDS - started)) s"
+exit $status

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstring>
 
@@ -114,12 +115,19 @@ void TopWindow::place()
     QPoint centre;
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (window_->def().placement == Placement::CentreOwner && owner) {
-        centre = owner->geometry().center();
+        centre = owner->frameGeometry().center();
     } else {
         const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         centre = screen ? screen->availableGeometry().center() : QPoint(width() / 2, height() / 2);
     }
-    move(centre - QPoint(width() / 2, height() / 2));
+    // The whole window is centred, caption and borders too. Windows knows
+    // them once the native window exists; move() places the frame.
+#ifdef Q_OS_WIN
+    winId();
+#endif
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize whole = size().grownBy(margins);
+    move(centre - QPoint(whole.width() / 2, whole.height() / 2));
 }
 
 bool TopWindow::focusNextPrevChild(bool next)

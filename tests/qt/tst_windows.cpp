@@ -376,11 +376,23 @@ void TestWindows::textFitsItsBox()
 
 void TestWindows::japaneseFont()
 {
-    QCOMPARE(QFontInfo(elementFont(plainStyle)).family(), "IPAPGothic");
+#ifdef Q_OS_WIN
+    // Windows has the font itself; under Wine IPAPGothic stands in for it by
+    // its name (tools/test-windows.sh maps it).
+    const QString family = QStringLiteral("ＭＳ Ｐゴシック");
+#else
+    const QString family = QStringLiteral("IPAPGothic");
+#endif
+    QCOMPARE(QFontInfo(elementFont(plainStyle)).family(), family);
     TopWindow* top = open(program->mainWindow());
     QVERIFY(top);
-    QCOMPARE(top->view()->widget("Command8")->fontInfo().family(), "IPAPGothic");
-    QCOMPARE(top->menuBar()->fontInfo().family(), "IPAPGothic");
+    QCOMPARE(top->view()->widget("Command8")->fontInfo().family(), family);
+#ifdef Q_OS_WIN
+    // A Windows menu bar is in the system's menu font, as every program's is.
+    QCOMPARE(top->menuBar()->font().family(), QApplication::font("QMenuBar").family());
+#else
+    QCOMPARE(top->menuBar()->fontInfo().family(), family);
+#endif
     // Fractional sizes survive: 11.25 pt is 15 pixels at 96 dpi.
     Style banner = plainStyle.withPoints(11.25);
     QCOMPARE(QFontInfo(elementFont(banner)).pointSizeF(), 11.25);
