@@ -8,6 +8,8 @@ void writeText(std::FILE* to, const QString& text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
 }
 
-void holdOwnConsole() {}
+void holdOwnConsole()
+{
+}
 
 } // namespace zuvka::check

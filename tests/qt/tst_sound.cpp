@@ -16,7 +16,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // after windows.h, whose types it needs
 #else
 #include <sys/stat.h>
 #endif

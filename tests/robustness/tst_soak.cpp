@@ -22,7 +22,8 @@
 #include <functional>
 #ifdef Q_OS_WIN
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // after windows.h, whose types it needs
 #else
 #include <malloc.h>
 #endif

@@ -10,7 +10,9 @@
 
 #include <map>
 
+// windows.h first: mmsystem.h needs its types.
 #include <windows.h>
+
 #include <mmsystem.h>
 
 namespace zuvka {
