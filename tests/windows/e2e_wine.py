@@ -396,6 +396,19 @@ def case_check(s):
     code, out, err = s.run(os.path.join(s.folder, "zuvka-check.exe"), "zuvkadata.csv", cwd=work)
     check(code == 0, f"the converted file does not pass:\n{out}{err}")
 
+    # Started as Explorer starts it, in a console of its own: the report
+    # stays until a key is pressed.
+    code, out, err = s.run("start", "/unix", os.path.join(s.folder, "zuvka-check.exe"))
+    check(code == 0, f"start ended with {code}: {out}{err}")
+    console = s.wait_for(lambda: s.windows("zuvka-check"), timeout=30)
+    check(console, f"zuvka-check showed no console window ({s.describe()})")
+    time.sleep(2)
+    check(s.windows("zuvka-check"), "the console window closed before a key was pressed")
+    s.shot(console[0], "zuvka-check-console")
+    s.keys(console[0], "Return")
+    check(s.wait_for(lambda: not s.windows("zuvka-check"), timeout=15),
+          "the console window stayed after a key")
+
 
 # --- every window beside the Linux build's ------------------------------------------
 
