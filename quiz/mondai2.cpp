@@ -175,6 +175,10 @@ void Mondai2::opened()
         return;
     row_ = 1;
     getdata2();
+    // The first answer can come within a second; its sound must not wait
+    // for the sound device to start.
+    if (model().checked("Check1"))
+        host().sound().prepare();
 }
 
 void Mondai2::command10Click()

@@ -11,7 +11,7 @@ esac
 # To build and run the program.
 ZUVKA_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools libpulse-dev libgl-dev
     qt6-translations-l10n fonts-ipafont-gothic
     libmspack-dev fp-utils
 )

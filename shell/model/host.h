@@ -25,6 +25,9 @@ inline constexpr auto appTitle = "zuvka";
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
+    // A window that may play soon has opened: get ready, so that its first
+    // sound starts on time. Plays nothing.
+    virtual void prepare() = 0;
     // Looks `fileName` up in the current directory; false: it cannot be played.
     virtual bool load(const QString& fileName) = 0;
     // Plays a loaded file from its beginning and returns at once.

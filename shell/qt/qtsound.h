@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/model/host.h"
+#include "shell/qt/wave.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -8,14 +9,18 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QThread;
 
 namespace zuvka {
 
-// Wave sounds through the sound module beside the executable, loaded when a
-// sound is first wanted so that start-up maps no audio library. The module
-// loads on a thread of its own while the feedback window shows; a sound
+class SoundPlayer;
+
+// Wave sounds through the sound module beside the executable, loaded when
+// sound is first wanted so that start-up maps no audio library. Each file
+// is opened once, read whole and checked here; the module only plays what
+// passed, from memory. The module loads on a thread of its own; a sound
 // asked for meanwhile starts, from its beginning, as soon as it is there.
 // No module, no file, no device, or a file that cannot be played: silence,
 // no message.
@@ -24,9 +29,8 @@ class QtSound final : public QObject, public SoundDevice {
 
 public:
     // Sound files above this size are not played. A feedback window lives at
-    // most 1.2 s: that long even at 192 kHz, 32-bit stereo is 1.8 MB, and
-    // the shipped sounds are under 100 KB. The module holds a sound whole in
-    // memory, so a huge or endless file must never reach it.
+    // most 1.2 s: that long at 96 kHz, 16-bit stereo is 461 KB, and the
+    // shipped sounds are under 100 KB.
     static constexpr qint64 maxFileSize = 2 * 1024 * 1024;
 
     // The sound module is looked for in `moduleDir`, by default the
@@ -34,6 +38,7 @@ public:
     explicit QtSound(const QString& moduleDir = QCoreApplication::applicationDirPath());
     ~QtSound() override;
 
+    void prepare() override;
     bool load(const QString& fileName) override;
     void play(const QString& fileName) override;
     void stop() override;
@@ -45,15 +50,19 @@ signals:
     void ready(); // the module has loaded, or has failed to
 
 private:
-    void startLoading();
     void finishLoading();
 
     QString module_;
     State state_ = State::NotLoaded;
     QThread* loader_ = nullptr;
-    std::unique_ptr<SoundDevice> device_;
-    std::map<QString, QString> files_; // bare name -> absolute path, once looked up
-    QString pending_;                  // asked to play before the module was there
+    std::unique_ptr<SoundPlayer> player_;
+    std::map<QString, Wave> sounds_; // bare name -> the sound, as last loaded
+    QString pending_;                // asked to play before the module was there
 };
+
+// The file `fileName` (a bare name means the current directory) read whole
+// through one descriptor, if it is a regular file of at most `cap` bytes:
+// a FIFO or a device is neither waited on nor read.
+std::optional<QByteArray> readRegularFile(const QString& fileName, qint64 cap);
 
 } // namespace zuvka

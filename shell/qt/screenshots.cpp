@@ -58,6 +58,7 @@ Window& quizWithHint(QtHost& host, Program& program)
 // The sound box stays checked as a learner finds it; nothing is played.
 class Silence final : public SoundDevice {
 public:
+    void prepare() override {}
     bool load(const QString&) override { return false; }
     void play(const QString&) override {}
     void stop() override {}

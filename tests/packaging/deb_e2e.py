@@ -180,7 +180,7 @@ def main():
         depends = re.search(r"^Depends: (.*)$", fields, re.M)
         depends = {d.split()[0] for d in depends.group(1).split(", ")} if depends else set()
         for need in ("fonts-ipafont-gothic", "qt6-translations-l10n", "libqt6gui6",
-                     "libqt6widgets6", "libqt6multimedia6"):
+                     "libqt6widgets6", "libpulse0"):
             if need not in depends:
                 failed.append(f"Depends lacks {need}")
 

@@ -75,6 +75,9 @@ private slots:
         quiz = new Mondai2(*host);
         host->openModal(*quiz, nullptr);
         QVERIFY(quiz->isOpen());
+        // Ready before the first answer can come: the sound box is checked.
+        QCOMPARE(host->soundDevice.log, QStringList({"prepare"}));
+        host->soundDevice.log.clear();
     }
     void cleanup()
     {

@@ -17,6 +17,15 @@ Usage: hostile_e2e.py CASE PATH/TO/zuvka
                  after OK, and nothing is written (ten rounds)
   slowbus        a bus that takes 1.5 s to refuse the program: the refused
                  copy still ends after OK
+  sound1hz       sounds that say 1 Hz, on a sound server: silence, no crash
+  sound4gb       sounds whose data chunk claims 4 GB, the program's address
+                 space limited to 3 GB: silence, no abort
+  soundfifoswap  a FIFO swapped with a good sound every 5 ms while answering:
+                 the program ends when it is quit
+  soundhugeswap  a 1.5 GB sound swapped with a good one every 5 ms: peak
+                 memory stays as it was
+In the sound rows every answer's window keeps its time, on a private sound
+server, and nothing is written.
 
 Exit 77 means the tools are missing (CTest reports it as skipped).
 """
@@ -27,6 +36,7 @@ import random
 import shutil
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import threading
@@ -34,7 +44,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from world import SLOW, Failure, check, in_world, main_for, require  # noqa: E402
-from robust_e2e import Session, main_windows, one_round  # noqa: E402
+from robust_e2e import QUIZ_TITLE, Session, main_windows, one_round  # noqa: E402
+from sound_e2e import answer_right, oxygen_only, peak_kib  # noqa: E402
 
 HELP_TITLE = "^ソルメナ ヘルプ$"
 COMPILE_CHM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
@@ -358,6 +369,145 @@ def slowbus(world, program):
     print("  the refused copy ended after OK behind a bus that took 1.5 s to refuse it")
 
 
+# --- sounds ----------------------------------------------------------------
+
+SOUNDS = ("atari.wav", "hazure.wav")
+
+
+def wave(rate, data_bytes, claimed=None):
+    """A 16-bit mono PCM wave file of silence and a little noise."""
+    body = bytes((i * 37) & 0x7F for i in range(data_bytes))
+    claimed = data_bytes if claimed is None else claimed
+    return (b"RIFF" + struct.pack("<I", (36 + claimed) & 0xFFFFFFFF) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) +
+            b"data" + struct.pack("<I", claimed) + body)
+
+
+def answers(s, copy, main, count):
+    """`count` right answers with sound on: each window comes and goes on its
+    timer and the program goes on."""
+    quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    for n in range(count):
+        check(copy.poll() is None, f"answer {n + 1}: the program ended with {copy.returncode}")
+        up = answer_right(s, quiz)
+        check(up < 2500, f"answer {n + 1}: 正解 stayed {up:.0f} ms")
+    check(copy.poll() is None, f"the program ended with {copy.returncode}")
+    s.keys(quiz, "Escape")
+    check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
+    return "正解"
+
+
+class Swapper(threading.Thread):
+    """Puts `other` and the good sound in turn in the sounds' place every
+    5 ms, each by an atomic rename."""
+
+    def __init__(self, s, make_other):
+        super().__init__(daemon=True)
+        self.stop = False
+        self.places = []
+        for name in SOUNDS:
+            good, other = s.file(name + ".good"), s.file(name + ".other")
+            shutil.copy2(s.file(name), good)
+            make_other(other)
+            self.places.append((s.file(name), good, other, s.file(name + ".next")))
+        self.swaps = 0
+
+    def run(self):
+        while not self.stop:
+            for place, good, other, spare in self.places:
+                os.link(other if self.swaps % 2 else good, spare)
+                os.replace(spare, place)
+            self.swaps += 1
+            time.sleep(0.005)
+
+
+def sound_row(world, program, row):
+    s = Session(world, program)
+    oxygen_only(s)
+    copy, main = row(s)
+    s.quit(copy, main)
+    left = s.written()
+    check(not left, "written: " + ", ".join(left))
+
+
+def sound1hz(s):
+    for name in SOUNDS:
+        with open(s.file(name), "wb") as f:
+            f.write(wave(1, 200))
+    copy, main = s.started()
+    title = answers(s, copy, main, 2)
+    print(f"  1 Hz sounds: {title} came and went, the program goes on")
+    return copy, main
+
+
+def sanitized(program):
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def sound4gb(s):
+    for name in SOUNDS:
+        with open(s.file(name), "wb") as f:
+            f.write(wave(44100, 44 * 1024, claimed=0xFFFFFF00))
+    if sanitized(s.program):
+        # ASan reserves terabytes of address space for its shadow.
+        copy, main = s.started()
+    else:
+        real = s.program
+        s.program = s.file("limited.sh")
+        with open(s.program, "w") as f:
+            f.write(f"#!/bin/sh\nulimit -v 3000000\nexec '{real}'\n")
+        os.chmod(s.program, 0o755)
+        copy, main = s.started()
+    title = answers(s, copy, main, 2)
+    print(f"  sounds claiming 4 GB{'' if sanitized(s.program) else ' under ulimit -v 3000000'}: "
+          f"{title} came and went, the program goes on")
+    return copy, main
+
+
+def swapped(s, make_other, what):
+    """Six starts, two answers each, while the swaps go on: a sound is read
+    when it is first wanted after a start, so each start is a new chance to
+    open something other than what was checked."""
+    swapper = Swapper(s, make_other)
+    swapper.start()
+    rise = []
+    try:
+        for _ in range(6):
+            copy, main = s.started()
+            before = peak_kib(copy.pid)
+            answers(s, copy, main, 2)
+            rise.append(peak_kib(copy.pid) - before)
+            # The quiz window itself adds a little; a sound read whole would
+            # add 1.5 GB.
+            check(rise[-1] < 32 * 1024, f"peak memory rose by {rise[-1]} KiB")
+            s.quit(copy, main)
+    finally:
+        swapper.stop = True
+        swapper.join()
+    print(f"  {what} swapped in {swapper.swaps} times over 6 starts of 2 answers each; "
+          f"peak memory rose by at most {max(rise) // 1024} MiB; every copy quit")
+    return s.started()
+
+
+def soundfifoswap(s):
+    return swapped(s, os.mkfifo, "a FIFO")
+
+
+def soundhugeswap(s):
+    def huge(path):  # sparse, and every byte of it a sample
+        size = 1536 * 1024 * 1024
+        with open(path, "wb") as f:
+            f.write(wave(44100, 1024, claimed=size - 44))
+            f.truncate(size)
+    return swapped(s, huge, "a 1.5 GB sound")
+
+
+def sound_case(row):
+    return lambda program: in_world(sound_row, program, row, label=row.__name__,
+                                    sound="private")
+
+
 CASES = {
     "helpdisk": lambda program: in_world(helpdisk, program, label="helpdisk"),
     "helpdamaged": lambda program: in_world(helpdamaged, program, label="helpdamaged"),
@@ -365,6 +515,10 @@ CASES = {
     "foreignruntime": case_foreignruntime,
     "nobus": case_nobus,
     "slowbus": lambda program: in_world(slowbus, program, label="slowbus", bus=False),
+    "sound1hz": sound_case(sound1hz),
+    "sound4gb": sound_case(sound4gb),
+    "soundfifoswap": sound_case(soundfifoswap),
+    "soundhugeswap": sound_case(soundhugeswap),
 }
 
 

@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
+from soundsink import Recorder  # noqa: E402
 
 MAIN_TITLE = "^ソルメナ$"
 MAIN_WIDTH, MAIN_CLIENT = 780, 457
@@ -191,8 +192,8 @@ def unexpected_windows(s, allowed):
 # --- nowrites --------------------------------------------------------------
 
 def case_nowrites(program):
-    # As on a desktop: the sound server looked up as usual, a session bus.
-    in_world(nowrites, program, label="nowrites", sound=True)
+    # As on a desktop: a sound server that plays, a session bus.
+    in_world(nowrites, program, label="nowrites", sound="private")
 
 
 def nowrites(world, program):
@@ -200,8 +201,12 @@ def nowrites(world, program):
     copy, main = s.started()
     check(os.path.exists(s.lock_file()), "no lock file while the program runs")
     quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    recording = Recorder(world.sound)
     title, ms = answer_once(s, quiz)
-    print(f"played a question: {title} for {ms:.0f} ms")
+    time.sleep(0.5)  # the sound's end
+    heard = recording.stop().sounds()
+    print(f"played a question: {title} for {ms:.0f} ms, {len(heard)} sound heard")
+    check(heard, "the answer's sound was not heard")
     s.keys(quiz, "Escape")
     check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
     s.quit(copy, main)

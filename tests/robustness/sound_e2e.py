@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Sound through the built program, on Xvfb, driven with xdotool: the sound
-module is loaded on first use, and sound files or a module that cannot be
-used leave the feedback windows silent and on time.
+module is loaded on first use, sound files or a module that cannot be used
+leave the feedback windows silent and on time, and every answer's sound is
+heard.
 
 Usage: sound_e2e.py sounds PATH/TO/zuvka [ROW ...]
+       sound_e2e.py heard PATH/TO/zuvka
+
+heard: 40 answers in a row, wrong and right in turn, half of them given as
+soon as the last window has gone, on a private sound server whose null sink
+is recorded: every window's sound is heard once, whole, starting about when
+the window is mapped, and no stream is left behind.
 
   firstuse   no audio library is mapped while the main window is idle; the
-             first answer with the sound box checked maps the sound module
+             quiz window, opened with its sound box checked, maps the module
   hugesound  atari.wav and hazure.wav 1.5 GB (sparse) with headers claiming
-             4 GB: peak memory does not rise, the module is not even loaded
+             4 GB: peak memory does not rise
   fifosound  atari.wav and hazure.wav are FIFOs: nothing blocks
   nomodule   the sound module missing, or not a library: silence
 
@@ -18,14 +25,17 @@ program goes on and quits normally. Exit 77: tools missing (skipped).
 """
 
 import os
+import subprocess
 import struct
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-from world import Failure, check, in_world, main_for  # noqa: E402
+from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
+from soundsink import Recorder, wave_runs  # noqa: E402
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
 
@@ -99,7 +109,6 @@ def row_hugesound(s):
           f" answer, {after // 1024} MiB after")
     # The quiz window itself adds a little; a sound read whole would add 1.5 GB.
     check(after - before < 32 * 1024, f"peak memory rose from {before} to {after} KiB")
-    check(MODULE not in mapped(copy.pid), "the sound module was loaded for a refused file")
     finish(s, copy, main)
 
 
@@ -125,6 +134,142 @@ def row_nomodule(s):
     title, up = play_a_question(s, copy, main)
     print(f"  a module that is not a library: {title} up for {up:.0f} ms")
     finish(s, copy, main)
+
+
+# --- heard -----------------------------------------------------------------
+
+HEADINGS = "気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質"
+# Client-area centres: スタート and the hint buttons share one place.
+MIDDLE = (388, 200)
+RIGHT = (88, 404)   # Command1, 酸素: every gas of the file below is 酸素
+WRONG = (688, 404)  # Command6, 塩素
+ANSWERS = 40
+# Onset after the map, in ms. The program starts the sound as it shows the
+# window; what it cannot control is how soon a loaded machine's X server
+# maps it and the sound server mixes it in. A sound that waited for the
+# audio stack to start (0.6 s) or for the next play falls far outside.
+EARLIEST, LATEST = -150, 250
+
+
+class MapWatch(threading.Thread):
+    """When each top-level window was mapped, from xev on the root window."""
+
+    def __init__(self, env):
+        super().__init__(daemon=True)
+        self.maps = []  # (monotonic seconds, window id)
+        self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    text=True, bufsize=1)
+        self.start()
+
+    def run(self):
+        mapping = False
+        for line in self.xev.stdout:
+            now = time.monotonic()
+            if line.startswith("MapNotify"):
+                mapping = True
+            elif mapping and "window 0x" in line:
+                self.maps.append((now, int(line.split("window ")[1].split(",")[0], 16)))
+                mapping = False
+
+    def close(self):
+        self.xev.kill()
+        self.xev.wait()
+
+
+def oxygen_only(s):
+    """A data file whose every gas is 酸素: 酸素 is always right."""
+    text = HEADINGS + "\r\n" + ("酸素," + ",".join(f"酸素{c}" for c in range(2, 9)) + "\r\n") * 6
+    with open(s.file("zuvkadata.csv"), "wb") as f:
+        f.write(text.encode("cp932"))
+
+
+def answer_right(s, quiz):
+    """スタート, the first hint, 酸素: returns how long 正解 was up, in ms,
+    from the click to its going."""
+    s.click(quiz, MIDDLE)
+    s.click(quiz, MIDDLE)
+    clicked = time.monotonic()
+    s.click(quiz, RIGHT, settle=0)
+    check(s.wait_for(lambda: s.windows("^正解$"), timeout=10, poll=0.005), "no 正解 window")
+    check(s.wait_for(lambda: not s.windows("^正解$"), timeout=10, poll=0.005),
+          "the 正解 window stays")
+    return (time.monotonic() - clicked) * 1000
+
+
+def heard(world, program):
+    s = Session(world, program)
+    oxygen_only(s)
+    length = {title: wave_runs(s.file(name))[0][1]
+              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
+    copy, main = s.started()
+    quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    s.focus(quiz)
+    maps = MapWatch(world.env)
+    recording = Recorder(world.sound)
+    asked = []  # (title, monotonic time of the click)
+    try:
+        for k in range(ANSWERS):
+            wrong = k % 2 == 0
+            if wrong:
+                s.click(quiz, MIDDLE)  # スタート, then the first hint
+                s.click(quiz, MIDDLE)
+            else:
+                s.click(quiz, MIDDLE, settle=0 if k % 4 == 1 else 0.15)  # the second hint
+            title = "残念" if wrong else "正解"
+            asked.append((title, time.monotonic()))
+            s.click(quiz, WRONG if wrong else RIGHT, settle=0)
+            shown = s.wait_for(lambda: s.windows(f"^{title}$"), timeout=10, poll=0.005)
+            check(shown, f"answer {k + 1}: no {title} window")
+            check(s.wait_for(lambda: not s.windows(f"^{title}$"), timeout=10, poll=0.005),
+                  f"answer {k + 1}: the {title} window stays")
+            # Every other wrong answer's next one comes at once.
+            if k % 4 == 3:
+                time.sleep(0.3)
+        time.sleep(1.0)  # the last sound's end
+    finally:
+        maps.close()
+        recording.stop()
+    sounds = recording.sounds()
+    check(copy.poll() is None, "the program ended")
+    s.keys(quiz, "Escape")
+    left = world.sound.streams()
+    check(not left, f"streams left on the server: {left}")
+
+    onsets, failures = [], []
+    mapped = [t for t, _ in maps.maps]
+    shown = []
+    for k, (title, clicked) in enumerate(asked):
+        after = [t for t in mapped if t > clicked]
+        check(after, f"answer {k + 1}: no map seen")
+        shown.append(after[0])
+    # Each sound belongs to the window mapped nearest before it, give or
+    # take the bounds; windows are 0.7 s apart at least.
+    for k, (title, _) in enumerate(asked):
+        begin = shown[k] + EARLIEST / 1000 - 0.1
+        end = shown[k + 1] + EARLIEST / 1000 - 0.1 if k + 1 < len(shown) else shown[k] + 3
+        own = [(start, n) for start, n in sounds if begin <= start < end]
+        if len(own) != 1:
+            failures.append(f"answer {k + 1} ({title}): {len(own)} sounds, at " + ", ".join(
+                f"{(start - shown[k]) * 1000:+.0f} ms for {n * 1000:.0f} ms" for start, n in own))
+            continue
+        start, n = own[0]
+        onset = (start - shown[k]) * 1000
+        onsets.append(onset)
+        if abs(n - length[title]) > 0.015:
+            failures.append(f"answer {k + 1} ({title}): {n * 1000:.0f} ms of "
+                            f"{length[title] * 1000:.0f}")
+        if not EARLIEST <= onset <= LATEST * SLOW:
+            failures.append(f"answer {k + 1} ({title}): onset {onset:+.0f} ms after the map")
+    ordered = sorted(onsets)
+    if ordered:
+        print(f"  {len(sounds)} sounds heard for {len(asked)} answers; onset after the map "
+              f"p50 {ordered[len(ordered) // 2]:+.1f}, p95 {ordered[int(len(ordered) * 0.95)]:+.1f}, "
+              f"min {ordered[0]:+.1f}, max {ordered[-1]:+.1f} ms; the recording's clock "
+              f"within {recording.slack() * 1000:.1f} ms")
+    check(not failures, "; ".join(failures))
+    check(len(sounds) == ANSWERS, f"{len(sounds)} sounds for {ANSWERS} answers")
+    s.quit(copy, main)
 
 
 ROWS = {
@@ -156,5 +301,10 @@ def case_sounds(program, *rows):
     check(not failed, "rows failed: " + ", ".join(failed))
 
 
+def case_heard(program):
+    in_world(heard, program, label="heard", sound="private")
+
+
 if __name__ == "__main__":
-    sys.exit(main_for({"sounds": case_sounds}, usage=__doc__))
+    sys.exit(main_for({"sounds": case_sounds, "heard": case_heard}, usage=__doc__,
+                      tools=("Xvfb", "xdotool", "dbus-daemon", "xev")))

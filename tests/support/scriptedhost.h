@@ -59,7 +59,9 @@ private:
 class ScriptedSound final : public SoundDevice {
 public:
     QStringList playable{QStringLiteral("atari.wav"), QStringLiteral("hazure.wav")};
-    QStringList log; // "load x", "play x", "stop"
+    QStringList log; // "prepare", "load x", "play x", "stop"
+
+    void prepare() override { log << QStringLiteral("prepare"); }
 
     bool load(const QString& fileName) override
     {

@@ -88,9 +88,11 @@ class World:
     """X server, session bus, home and runtime folder of one test.
 
     bus: a session bus as a desktop has one; otherwise the programs get no
-    bus at all (DBUS_SESSION_BUS_ADDRESS stays unset). sound: the sound server
-    is looked up the default way; otherwise PULSE_SERVER names a socket that
-    does not exist, so the programs stay silent. platform: QT_QPA_PLATFORM, or
+    bus at all (DBUS_SESSION_BUS_ADDRESS stays unset). sound: True, the sound
+    server is looked up the default way; "private", a PulseAudio server of
+    the world's own with a null sink (`world.sound`, see soundsink.py),
+    whose home is not the programs'; otherwise PULSE_SERVER names a socket
+    that does not exist, so the programs stay silent. platform: QT_QPA_PLATFORM, or
     None to leave the choice to the program. weston: in place of Xvfb, a
     headless Weston compositor with XWayland, as on a Wayland desktop.
     """
@@ -113,7 +115,14 @@ class World:
             self.env["QT_QPA_PLATFORM"] = platform
         if not sound:
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.tmp, "no-pulse")
+        self.sound = None
         try:
+            if sound == "private":
+                from soundsink import SoundServer, tools_missing
+                if tools_missing():
+                    raise Skip(f"{', '.join(tools_missing())} not installed")
+                self.sound = SoundServer(self.folder("sound"))
+                self.env["PULSE_SERVER"] = self.sound.address
             self.display = self.start_weston(screen) if weston else self.start_xvfb(screen)
             self.env["DISPLAY"] = self.display
             if bus:
@@ -229,6 +238,8 @@ class World:
         return address
 
     def close(self):
+        if self.sound:
+            self.sound.close()
         for p, _, _, _ in reversed(self.processes):
             try:
                 os.killpg(p.pid, signal.SIGKILL)

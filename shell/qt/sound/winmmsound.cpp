@@ -1,14 +1,11 @@
-// The sound module on Windows: wave files played from memory through winmm.
-// Qt Multimedia would bring its whole stack (and Qt Network) for two short
-// sounds; PlaySound does them with what every Windows has.
+// The sound module on Windows: checked sounds played from memory through
+// winmm. Qt Multimedia would bring its whole stack (and Qt Network) for two
+// short sounds; PlaySound does them with what every Windows has.
 
 #include "shell/qt/soundbackend.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
-
-#include <map>
 
 // windows.h first: mmsystem.h needs its types.
 #include <windows.h>
@@ -18,34 +15,16 @@
 namespace zuvka {
 namespace {
 
-// Each file is read whole on load. PlaySound reads the buffer while the sound
-// plays, so the one playing is kept until the next sound or stop().
-class WinmmSound final : public SoundDevice {
+// PlaySound reads the buffer while the sound plays, so the one playing is
+// kept until the next sound or stop().
+class WinmmPlayer final : public SoundPlayer {
 public:
-    ~WinmmSound() override { stop(); }
+    ~WinmmPlayer() override { stop(); }
 
-    bool load(const QString& path) override
+    void play(const Wave& wave) override
     {
-        QFile file(path);
-        QByteArray wave;
-        if (file.open(QIODevice::ReadOnly))
-            wave = file.readAll();
-        // A RIFF WAVE image, or PlaySound would fail at play time instead.
-        if (wave.size() < 12 || !wave.startsWith("RIFF") || wave.mid(8, 4) != "WAVE") {
-            sounds_.erase(path);
-            return false;
-        }
-        sounds_[path] = wave;
-        return true;
-    }
-
-    void play(const QString& path) override
-    {
-        const auto found = sounds_.find(path);
-        if (found == sounds_.end())
-            return;
-        stop(); // from the beginning, even if it is still playing
-        playing_ = found->second;
+        stop();               // from the beginning, even if it is still playing
+        playing_ = wave.file; // a canonical wave file, as PlaySound reads it
         PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.constData()), nullptr,
                    SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
     }
@@ -58,8 +37,7 @@ public:
     }
 
 private:
-    std::map<QString, QByteArray> sounds_;
-    QByteArray playing_; // shares the loaded data; outlives a reload of its file
+    QByteArray playing_;
 };
 
 } // namespace
@@ -70,7 +48,7 @@ class WinmmBackend final : public QObject, public SoundBackend {
     Q_INTERFACES(zuvka::SoundBackend)
 
 public:
-    std::unique_ptr<SoundDevice> createDevice() override { return std::make_unique<WinmmSound>(); }
+    std::unique_ptr<SoundPlayer> createPlayer() override { return std::make_unique<WinmmPlayer>(); }
 };
 
 } // namespace zuvka
