@@ -1,5 +1,8 @@
 #include "check/console.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace zuvka::check {
 
 void writeText(std::FILE* to, const QString& text)
@@ -10,6 +13,17 @@ void writeText(std::FILE* to, const QString& text)
 
 void holdOwnConsole()
 {
+}
+
+int terminalWidth()
+{
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0)
+        return size.ws_col;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
 }
 
 } // namespace zuvka::check

@@ -15,4 +15,8 @@ void writeText(std::FILE* to, const QString& text);
 // so the window stays until it is read. Elsewhere it returns at once.
 void holdOwnConsole();
 
+// The width of the terminal that stdout shows on, in columns; COLUMNS, or 80
+// when it is not a terminal.
+int terminalWidth();
+
 } // namespace zuvka::check

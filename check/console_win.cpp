@@ -49,4 +49,14 @@ void holdOwnConsole()
     _getwch();
 }
 
+int terminalWidth()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(handleOf(stdout), &info))
+        return info.srWindow.Right - info.srWindow.Left + 1;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
+}
+
 } // namespace zuvka::check

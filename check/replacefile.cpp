@@ -142,8 +142,9 @@ QString replaceFile(const QString& out, QByteArrayView bytes)
             return fail(errno);
         done += n;
     }
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return fail(errno);
+    // Kept where the file system can: FAT gives every file one mode.
+    if (existed)
+        (void)::fchmod(fd, old.st_mode & 07777);
     // A full disk or a pulled stick may show only here.
     if (::fsync(fd) != 0)
         return fail(errno);
@@ -167,7 +168,9 @@ QString whyNotReplace(const QString& out, const DataFileBytes& in)
     const QFileInfo info(out);
     if (!info.exists())
         return QFileInfo(info.absolutePath()).isDir() ? QString() : missingFolder(out);
-    if (info.canonicalFilePath() == QFileInfo(in.result.path).canonicalFilePath())
+    // No inodes here, and the file systems ignore case in names.
+    if (info.canonicalFilePath().compare(QFileInfo(in.result.path).canonicalFilePath(),
+                                         Qt::CaseInsensitive) == 0)
         return sameFile;
     if (info.isDir())
         return QStringLiteral("フォルダーです。書き込むファイルの名前を指定してください。");

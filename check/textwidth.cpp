@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zuvka::check {
 namespace {
@@ -82,6 +84,52 @@ QString clipToWidth(const QString& text, int width)
 QString padToWidth(const QString& text, int width)
 {
     return text + QString(std::max(0, width - displayWidth(text)), u' ');
+}
+
+QStringList wrapToWidth(const QString& text, int width)
+{
+    static const std::u32string noLineStart = U"、。，．）」』】〕｝・ー：；！？)]},.:;!?";
+    static const std::u32string noLineEnd = U"（「『【〔｛([{";
+    const auto isWordChar = [](char32_t c) { return c > u' ' && c < 0x7F; };
+    std::vector<std::u32string> lines(1);
+    int used = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const int w = charWidth(c);
+        std::u32string& line = lines.back();
+        if (used + w > width && !line.empty()) {
+            if (c == U' ') { // a break at a blank takes the blank
+                lines.emplace_back();
+                used = 0;
+                continue;
+            }
+            // A word of Latin letters moves whole; closing punctuation takes
+            // the character before it along.
+            std::size_t keep = line.size();
+            if (isWordChar(c)) {
+                while (keep > 0 && isWordChar(line[keep - 1]))
+                    --keep;
+            } else if (noLineStart.find(c) != std::u32string::npos) {
+                keep = line.size() - 1;
+            }
+            // An opening bracket goes with what it opens.
+            while (keep > 0 && noLineEnd.find(line[keep - 1]) != std::u32string::npos)
+                --keep;
+            if (keep == 0)
+                keep = line.size();
+            std::u32string next = line.substr(keep);
+            line.erase(keep);
+            lines.push_back(next);
+            used = 0;
+            for (const char32_t m : next)
+                used += charWidth(m);
+        }
+        lines.back() += c;
+        used += w;
+    }
+    QStringList out;
+    for (const std::u32string& line : lines)
+        out << QString::fromUcs4(line.data(), qsizetype(line.size()));
+    return out;
 }
 
 } // namespace zuvka::check

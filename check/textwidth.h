@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zuvka::check {
 
@@ -13,5 +14,9 @@ QString clipToWidth(const QString& text, int width);
 
 // `text` followed by blanks to `width` columns.
 QString padToWidth(const QString& text, int width);
+
+// `text` in lines of at most `width` columns, broken between any two
+// characters, as Japanese may be.
+QStringList wrapToWidth(const QString& text, int width);
 
 } // namespace zuvka::check

@@ -16,6 +16,11 @@ struct ConvertResult {
 // `out`, line ends unchanged. Refuses, writing nothing, when `in` is not
 // UTF-8 or a character has no CP932 form (Refused), and when `out` may not
 // be written or the write fails (Failed; whyNotReplace, replaceFile).
+// A character that CP932 holds only in another form, and is written as it
+// (〜 as ～, NBSP as a space, and a few more), each listed in the messages.
 ConvertResult convertToCp932(const QString& in, const QString& out);
+
+// That other form, or null when there is none.
+QChar cp932LookAlike(QChar c);
 
 } // namespace zuvka::check

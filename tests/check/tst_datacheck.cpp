@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,8 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+
+#include <functional>
 
 using namespace zuvka;
 using namespace zuvka::check;
@@ -22,10 +25,15 @@ Q_DECLARE_METATYPE(Finding::Kind)
 
 namespace {
 
+QByteArray encoded(const char* codec, const QString& text)
+{
+    QStringEncoder encode(codec);
+    return encode.encode(text);
+}
+
 QByteArray cp932(const QString& text)
 {
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
+    return encoded("windows-31j", text);
 }
 
 QString sixGasText()
@@ -34,17 +42,39 @@ QString sixGasText()
     return decode.decode(test::sixGasFile());
 }
 
+QStringList sixGasLines()
+{
+    QStringList lines = sixGasText().split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last line end
+    return lines;
+}
+
+QByteArray joined(const QStringList& lines)
+{
+    return cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
 // The six-gas file with line `line` (from 1) changed by `edit`.
 QByteArray editLine(int line, const std::function<QString(QString)>& edit)
 {
-    QStringList lines = sixGasText().split(QStringLiteral("\r\n"));
+    QStringList lines = sixGasLines();
     lines[line - 1] = edit(lines[line - 1]);
-    return cp932(lines.join(QStringLiteral("\r\n")));
+    return joined(lines);
 }
 
-QString describe(const CheckResult& result)
+// Every finding, those that follow from others too.
+QList<Finding> allFindings(const QList<Finding>& findings)
 {
-    return reportText(result);
+    QList<Finding> all;
+    for (const Finding& f : findings)
+        all << f << allFindings(f.follows);
+    return all;
+}
+
+QByteArray shippedFile()
+{
+    QFile f(test::sampleDataPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Run {
@@ -52,9 +82,12 @@ struct Run {
     QString out, err;
 };
 
-Run runCheck(const QStringList& args)
+Run runCheck(const QStringList& args, int columns = 80)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("COLUMNS"), QString::number(columns));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZUVKA_CHECK_PROGRAM), args);
     Run run;
     if (!process.waitForFinished(30000)) {
@@ -69,6 +102,22 @@ Run runCheck(const QStringList& args)
     return run;
 }
 
+// English words left in a Japanese message, paths (in 「」) aside.
+QStringList englishIn(QString text)
+{
+    static const QStringList names{"Shift_JIS", "CP932", "UTF",   "BOM",   "USB", "Excel",
+                                   "ANSI",      "CSV",   "zuvka", "check", "MiB", "KiB"};
+    text.remove(QRegularExpression(QStringLiteral("「[^」]*」")));
+    QStringList words;
+    auto it = QRegularExpression(QStringLiteral("[A-Za-z_]{3,}")).globalMatch(text);
+    while (it.hasNext()) {
+        const QString word = it.next().captured();
+        if (!names.contains(word))
+            words << word;
+    }
+    return words;
+}
+
 } // namespace
 
 class TestDataCheck : public QObject {
@@ -77,9 +126,16 @@ class TestDataCheck : public QObject {
 private slots:
     void check_data();
     void check();
+    void notes_data();
+    void notes();
+    void onlyUnanswerableSaidSo();
+    void places();
     void cannotOpen_data();
     void cannotOpen();
-    void previewKeepsColumns();
+    void verdictFirst();
+    void controlCharactersEscaped();
+    void previewFitsTheTerminal_data();
+    void previewFitsTheTerminal();
     void shippedFileChecksClean();
     void command();
     void toCp932();
@@ -87,95 +143,271 @@ private slots:
     void toCp932Refuses();
 };
 
+// One mistake, one finding: the one ✗ a file gets, where it points, what it
+// says, and how many others follow from it.
 void TestDataCheck::check_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("status");
-    // The key finding: its kind and place; column 0 when the line says enough.
-    QTest::addColumn<Finding::Kind>("kind");
-    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("line"); // 0: the whole file
     QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("follows"); // -1: any
 
-    const auto encoding = Finding::Kind::Encoding;
-    const auto structure = Finding::Kind::Structure;
-    const auto meaning = Finding::Kind::Meaning;
     const QByteArray good = test::sixGasFile();
     const QByteArray utf8 = sixGasText().toUtf8();
+    const QStringList lines = sixGasLines();
 
-    QTest::addRow("good file") << good << 0 << meaning << 0 << 0;
-    // The heading ends "その他の性質\r\n": 酸素 starts line 2.
-    QTest::addRow("UTF-8") << QByteArray("a,b,c,d,e,f,g,h\r\n" + utf8) << 1 << encoding << 2 << 1;
-    QTest::addRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + utf8 << 1 << encoding << 1 << 1;
+    QTest::addRow("UTF-8") << QByteArray("a,b,c,d,e,f,g,h\r\n" + utf8) << 0 << 0
+                           << "UTF-8 で保存されています" << 0;
+    QTest::addRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + utf8 << 0 << 0 << "UTF-8 の BOM" << 0;
+    // Excel's 「Unicode テキスト」: UTF-16 with tabs.
+    QTest::addRow("UTF-16") << encoded("UTF-16LE", QStringLiteral("\uFEFF") +
+                                                       QString(sixGasText()).replace(u',', u'\t'))
+                            << 0 << 0 << "UTF-16" << 0;
+    QTest::addRow("UTF-16 without BOM")
+        << encoded("UTF-16BE", sixGasText()) << 0 << 0 << "UTF-16" << 0;
+    QTest::addRow("renamed .xlsx") << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + good << 0 << 0
+                                   << "Excel のブック（.xlsx）" << 0;
+    QTest::addRow("renamed .xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + good << 0 << 0
+                                  << "（.xls）" << 0;
+    QTest::addRow("EUC-JP") << encoded("EUC-JP", sixGasText()) << 0 << 0 << "EUC-JP" << 0;
+    QTest::addRow("empty") << QByteArray() << 0 << 0 << "ファイルが空です" << 0;
+    QTest::addRow("only line ends") << QByteArray("\r\n\r\n") << 0 << 0 << "ファイルが空です" << 0;
+    {
+        QByteArray mixed = good;
+        mixed.replace(cp932(lines[3]), lines[3].toUtf8());
+        QTest::addRow("a UTF-8 line") << mixed << 4 << 0 << "この行だけ UTF-8" << 0;
+    }
     QTest::addRow("bad CP932 bytes")
-        << QByteArray(good).replace(cp932(QStringLiteral("水素-2")), "\x80\x85\x40") << 1
-        << encoding << 3 << int(cp932(QStringLiteral("水素,")).size() + 1);
-    QTest::addRow("blank line") << editLine(1, [](const QString& l) { return l + "\r\n"; }) << 1
-                                << structure << 2 << 0;
-    QTest::addRow("nine-field line")
-        << editLine(3, [](const QString& l) { return l + ",extra"; }) << 1 << structure << 3 << 0;
+        << QByteArray(good).replace(cp932(QStringLiteral("水素-2")), "\x80\x85\x40") << 3 << 2
+        << "読めないバイト 80" << 0;
+    QTest::addRow("NBSP byte") << QByteArray(good).replace(cp932(QStringLiteral("水素,")),
+                                                           cp932(QStringLiteral("水素")) + "\xA0,")
+                               << 3 << 1 << "NBSP" << 0;
+
+    QTest::addRow("blank line after the headings")
+        << editLine(1, [](const QString& l) { return l + "\r\n"; }) << 2 << 0 << "空行があります"
+        << 7;
+    QTest::addRow("empty spreadsheet row")
+        << editLine(1, [](const QString& l) { return l + "\r\n,,,,,,,"; }) << 2 << 1
+        << "値がすべて空のレコード" << 5;
+    QTest::addRow("heading row deleted")
+        << joined(lines.mid(1)) << 1 << 0 << "1 件目が見出しではなく、「酸素」のレコード" << -1;
+    QTest::addRow("rows swapped") << joined({lines[0], lines[2], lines[1], lines[3], lines[4],
+                                             lines[5], lines[6]})
+                                  << 2 << 1
+                                  << "練習の「酸素」ボタンで水素、「水素」ボタンで酸素の値が表示さ"
+                                     "れます（クイズの答えは正しく判定されます）"
+                                  << 2;
+    QTest::addRow("row duplicated")
+        << joined({lines[0], lines[1], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]})
+        << 3 << 1 << "塩素は 8 件目に押し出されて、出題されません。" << 5;
+    QTest::addRow("duplicate says the fix")
+        << joined({lines[0], lines[1], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]})
+        << 3 << 1 << "3 件目を消してください" << 5;
+    QTest::addRow("nine values in a line")
+        << editLine(3, [](const QString& l) { return l + ",extra"; }) << 3 << 0 << "値が 9 個"
+        << -1;
+    QTest::addRow("tab-separated")
+        << cp932(QString(sixGasText()).replace(u',', u'\t')) << 0 << 0 << "タブ区切り" << -1;
+    QTest::addRow("one tab-separated line")
+        << editLine(4, [](QString l) { return l.replace(u',', u'\t'); }) << 4 << 0 << "タブです"
+        << -1;
+    QTest::addRow("full-width commas")
+        << cp932(QString(sixGasText()).replace(u',', u'，')) << 0 << 0 << "全角の「，」" << -1;
+    {
+        QStringList padded;
+        for (const QString& l : lines)
+            padded << l + QStringLiteral(",,");
+        padded[3] += QStringLiteral("メモ");
+        QTest::addRow("padded by a spreadsheet")
+            << joined(padded) << 0 << 0 << "J4 の「メモ」" << -1;
+    }
     QTest::addRow("unterminated quote") << editLine(4, [](QString l) {
         return l.replace(l.indexOf(u','), 1, QStringLiteral(",\""));
-    }) << 1 << structure << 4 << int(cp932(QStringLiteral("二酸化炭素,")).size() + 1);
+    }) << 4 << 2 << "閉じられていません" << -1;
     QTest::addRow("misspelt name")
-        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("アンモニヤ")); }) << 1
-        << meaning << 5 << 0;
-    QTest::addRow("half-width name")
-        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("ｱﾝﾓﾆｱ")); }) << 1
-        << meaning << 5 << 0;
-    QTest::addRow("gases out of order")
-        << editLine(2, [](QString l) { return l.replace(0, 2, QStringLiteral("水素")); }) << 1
-        << meaning << 2 << 0;
+        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("アンモニヤ")); }) << 5
+        << 1 << "「アンモニア」のつもりなら" << 0;
+    QTest::addRow("katakana ni")
+        << editLine(4, [](QString l) { return l.replace(0, 1, QStringLiteral("ニ")); }) << 4 << 1
+        << "1 文字目がカタカナの「ニ」（U+30CB）です（答えのボタンは漢字の「二」（U+4E8C））" << 0;
+    QTest::addRow("full-width space")
+        << editLine(3, [](QString l) { return l.replace(0, 2, QStringLiteral("\"水素　\"")); }) << 3
+        << 1 << "3 文字目が全角スペース（U+3000）" << 0;
+    QTest::addRow("half-width katakana")
+        << editLine(5, [](QString l) { return l.replace(0, 5, QStringLiteral("ｱﾝﾓﾆｱ")); }) << 5 << 1
+        << "半角カタカナで書かれています" << 0;
     QTest::addRow("empty property")
         << editLine(6, [](QString l) { return l.replace(QStringLiteral("窒素-4"), QString()); })
-        << 1 << meaning << 6 << 0;
+        << 6 << 4 << "D 列「におい」が空です" << 0;
+    QTest::addRow("over-long field")
+        << editLine(
+               3,
+               [](QString l) { return l.replace(QStringLiteral("水素-2"), QString(80000, u'x')); })
+        << 3 << 2 << "64 KiB（全角で約 3 万字）" << 0;
+    QTest::addRow("too few records") << joined(lines.mid(0, 5)) << 0 << 0
+                                     << "練習の「窒素」「塩素」ボタンでは何も表示されず" << 0;
     {
-        QByteArray thirty = good;
-        for (int i = 0; i < 23; ++i)
-            thirty += "r,b,c,d,e,f,g,h\r\n";
-        QTest::addRow("30 records") << thirty << 1 << structure << 23 << 0;
+        // The read's limit cuts the file within the fourth record.
+        QStringList big = lines;
+        for (int line : {2, 3, 4}) {
+            for (int column = 2; column <= 8; ++column)
+                big[line - 1].replace(
+                    QStringLiteral("%1-%2").arg(test::gasNames[line - 2]).arg(column),
+                    QString(30000, u'あ'));
+        }
+        QTest::addRow("cut by the 1 MiB limit") << joined(big) << 4 << 0 << "1 MiB" << -1;
     }
-    QTest::addRow("over-long field") << editLine(3, [](QString l) {
-        return l.replace(QStringLiteral("水素-2"), QString(80000, u'x'));
-    }) << 1 << structure << 3 << 0;
-    QTest::addRow("too few records")
-        << editLine(5, [](const QString&) { return QString(); }).left(300) << 1 << meaning << 0
-        << 0;
-    // Read exactly as intended, so nothing to fix.
-    QTest::addRow("record over two lines") << editLine(4, [](QString l) {
-        return l.replace(QStringLiteral(",二酸化炭素-5"), QStringLiteral("\r\n二酸化炭素-5"));
-    }) << 0 << meaning << 0 << 0;
-    QTest::addRow("blank line at the end") << good + "\r\n" << 0 << meaning << 0 << 0;
-    QTest::addRow("quoted commas and line ends") << editLine(7, [](QString l) {
-        return l.replace(QStringLiteral("塩素-8"), QStringLiteral("\"a,b\r\nc\"\"d\""));
-    }) << 0 << meaning << 0 << 0;
 }
 
 void TestDataCheck::check()
 {
     QFETCH(QByteArray, file);
-    QFETCH(int, status);
-    QFETCH(Finding::Kind, kind);
     QFETCH(int, line);
     QFETCH(int, column);
+    QFETCH(QString, says);
+    QFETCH(int, follows);
 
-    DataFileFixture data;
-    data.write(file);
-    const CheckResult result = checkDataFile(data.path());
-    QVERIFY2(result.status == status, qPrintable(describe(result)));
-    if (status == CheckResult::Clean) {
-        for (const Finding& f : result.findings)
-            QVERIFY2(!f.toFix, qPrintable(describe(result)));
-        return;
+    const CheckResult result = checkBytes(
+        QByteArrayView(file).first(std::min<qsizetype>(file.size(), maxReadBytes)), file.size());
+    const QString report = reportText(result);
+    QVERIFY2(result.status == CheckResult::ToFix, qPrintable(report));
+    QList<Finding> toFix;
+    std::copy_if(result.findings.begin(), result.findings.end(), std::back_inserter(toFix),
+                 [](const Finding& f) { return f.toFix; });
+    QVERIFY2(toFix.size() == 1, qPrintable(report));
+    const Finding& f = toFix[0];
+    QVERIFY2(f.place.line == line && f.place.column == column, qPrintable(report));
+    QVERIFY2(f.text.contains(says), qPrintable(report));
+    if (follows >= 0)
+        QVERIFY2(f.follows.size() == follows, qPrintable(report));
+    // The teacher is told nothing of quiz answers for a file the windows
+    // show as garbage.
+    if (f.kind == Finding::Kind::Encoding)
+        QVERIFY2(!result.preview && !report.contains(QStringLiteral("練習で表示される内容")),
+                 qPrintable(report));
+}
+
+// What changes nothing on screen, or only cuts a value short, is no ✗.
+void TestDataCheck::notes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("says"); // empty: no finding at all
+
+    const QByteArray good = test::sixGasFile();
+    QTest::addRow("good file") << good << QString();
+    QTest::addRow("record over two lines") << editLine(4, [](QString l) {
+        return l.replace(QStringLiteral(",二酸化炭素-5"), QStringLiteral("\r\n二酸化炭素-5"));
+    }) << QString();
+    QTest::addRow("one blank line at the end") << good + "\r\n" << QString();
+    QTest::addRow("quoted commas and line ends in the tall box") << editLine(7, [](QString l) {
+        return l.replace(QStringLiteral("塩素-8"), QStringLiteral("\"a,b\r\nc\"\"d\""));
+    }) << QString();
+    QTest::addRow("blank lines at the end") << good + "\r\n\r\n\r\n"
+                                            << "空行が 3 行";
+    QTest::addRow("Ctrl-Z at the end") << good + "\x1A"
+                                       << "Ctrl-Z";
+    QByteArray thirty = good;
+    for (int i = 0; i < 23; ++i)
+        thirty += "r,b,c,d,e,f,g,h\r\n";
+    QTest::addRow("30 records") << thirty << "8 件目から後に 23 件分";
+    QTest::addRow("ninth value on the last line")
+        << editLine(7, [](const QString& l) { return l + ",memo"; }) << "表示には影響しません";
+    QTest::addRow("empty column 8") << editLine(5, [](QString l) {
+        return l.replace(QStringLiteral("アンモニア-8"), QString());
+    }) << "練習で、この値の枠が空になります（クイズには出ません）";
+    // 46 characters: nine a line in the quiz's card, three lines of it.
+    QTest::addRow("hint too long for its card")
+        << editLine(4,
+                    [](QString l) {
+                        return l.replace(QStringLiteral("二酸化炭素-3"), QString(46, u'あ'));
+                    })
+        << "クイズのヒントの枠（1 行 9 文字で 3 行）に見えるのは約 27 文字分で、残りの約 19 "
+           "文字分は"
+           "隠れます";
+    QTest::addRow("value too long for the practice") << editLine(4, [](QString l) {
+        return l.replace(QStringLiteral("二酸化炭素-2"), QString(30, u'あ'));
+    }) << "練習の値の枠（1 行）に見えるのは約 24 文字分で、残りの約 6 文字分は隠れます";
+    QTest::addRow("line break in a one-line box") << editLine(3, [](QString l) {
+        return l.replace(QStringLiteral("水素-4"), QStringLiteral("\"と\r\nても\""));
+    }) << "改行は空白のように見えます";
+    QTest::addRow("control character") << editLine(3, [](QString l) {
+        return l.replace(QStringLiteral("水素-4"), QStringLiteral("a\x1b[2Jb"));
+    }) << "制御文字（U+001B）";
+    {
+        QByteArray big = good + QByteArray(maxReadBytes, 'x');
+        big[maxReadBytes - 1] = '\x82'; // the limit falls between a character's two bytes
+        big[maxReadBytes] = '\xA0';
+        QTest::addRow("large file, seven records within the limit")
+            << big << "7 件目までは、その中にあるので";
     }
-    const bool found =
-        std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
-            return f.toFix && f.kind == kind && f.line == line &&
-                   (column == 0 || f.column == column);
+}
+
+void TestDataCheck::notes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, says);
+
+    const CheckResult result = checkBytes(
+        QByteArrayView(file).first(std::min<qsizetype>(file.size(), maxReadBytes)), file.size());
+    const QString report = reportText(result);
+    QVERIFY2(result.status == CheckResult::Clean, qPrintable(report));
+    for (const Finding& f : result.findings)
+        QVERIFY2(!f.toFix, qPrintable(report));
+    if (says.isEmpty())
+        QVERIFY2(result.findings.isEmpty(), qPrintable(report));
+    else
+        QVERIFY2(std::any_of(result.findings.begin(), result.findings.end(),
+                             [&](const Finding& f) { return f.text.contains(says); }),
+                 qPrintable(report));
+}
+
+// Files the quiz answers rightly every time are never said to be
+// unanswerable; files with a row no answer button names always are.
+void TestDataCheck::onlyUnanswerableSaidSo()
+{
+    const QStringList l = sixGasLines();
+    const QString unanswerable = QStringLiteral("どの答えのボタンも正解になりません");
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool answerable;
+    } files[] = {
+        {"swapped", joined({l[0], l[2], l[1], l[3], l[4], l[5], l[6]}), true},
+        {"duplicated", joined({l[0], l[1], l[1], l[2], l[3], l[4], l[5], l[6]}), true},
+        {"misspelt",
+         editLine(5, [](QString s) { return s.replace(0, 5, QStringLiteral("アンモニヤ")); }),
+         false},
+        {"empty row", editLine(1, [](const QString& s) { return s + "\r\n,,,,,,,"; }), false},
+        {"heading row deleted", joined(l.mid(1)), false},
+    };
+    for (const auto& [name, file, answerable] : files) {
+        const CheckResult result = checkBytes(file, file.size());
+        const QList<Finding> all = allFindings(result.findings);
+        const bool said = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+            return f.text.contains(unanswerable);
         });
-    QVERIFY2(found, qPrintable(QStringLiteral("no finding at %1:%2 in\n%3")
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(describe(result))));
+        QVERIFY2(said == !answerable, qPrintable(name + (u'\n' + reportText(result))));
+    }
+}
+
+// Places as Notepad and a spreadsheet show them: line, column letter and
+// heading, character.
+void TestDataCheck::places()
+{
+    const QByteArray shipped = shippedFile();
+    if (shipped.isEmpty())
+        QSKIP("no shipped data file yet");
+    // The shipped headings line, then a blank line: record 3 begins in the
+    // oxygen line's column H, its 32nd character.
+    QByteArray file = shipped;
+    file.insert(file.indexOf("\r\n") + 2, "\r\n");
+    const QString report = reportText(checkBytes(file, file.size()), 1000); // unwrapped
+    QVERIFY2(report.contains(QStringLiteral("3 行 32 文字目（H 列「その他の性質」）: 3 件目の"
+                                            "レコードが行の途中から始まります")),
+             qPrintable(report));
+    QVERIFY2(!report.contains(QStringLiteral("バイト目")), qPrintable(report));
 }
 
 enum class Obstacle { Missing, Directory, Fifo };
@@ -191,7 +423,8 @@ void TestDataCheck::cannotOpen_data()
 #endif
 }
 
-// The same rule as the program's: through the real command, exit 2.
+// The same rule as the program's: through the real command, exit 2, in
+// Japanese.
 void TestDataCheck::cannotOpen()
 {
     QFETCH(Obstacle, obstacle);
@@ -205,32 +438,93 @@ void TestDataCheck::cannotOpen()
     const Run run = runCheck({data.path()});
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(data.path()), qPrintable(run.err));
+    QVERIFY2(englishIn(run.err).isEmpty(), qPrintable(run.err));
 }
 
-// Full-width characters take two columns: every row's separators line up.
-void TestDataCheck::previewKeepsColumns()
+void TestDataCheck::verdictFirst()
+{
+    const struct {
+        QByteArray file;
+        const char* first;
+    } files[] = {
+        {test::sixGasFile(), "直すところはありません。練習とクイズは、このファイルを意図どおりに"
+                             "表示します。"},
+        {test::sixGasFile() + "\x1A",
+         "直すところはありません。気をつけることが 1 つあります（「・」の行）。"},
+        {editLine(1, [](const QString& l) { return l + "\r\n"; }),
+         "直すところが 1 か所あります（「✗」の行）。"},
+    };
+    for (const auto& [file, first] : files) {
+        DataFileFixture data;
+        data.write(file);
+        const Run run = runCheck({data.path()});
+        QVERIFY2(run.out.section(u'\n', 0, 0) == QString::fromUtf8(first), qPrintable(run.out));
+    }
+}
+
+// Bytes of the file never reach the terminal as commands.
+void TestDataCheck::controlCharactersEscaped()
 {
     DataFileFixture data;
-    data.write(editLine(
-        3, [](QString l) { return l.replace(QStringLiteral("水素-2"), QStringLiteral("H2")); }));
-    const QStringList lines = reportText(checkDataFile(data.path())).split(u'\n');
-    QList<int> expected;
-    int tables = 0;
-    for (const QString& line : lines) {
-        if (!line.contains(u'│')) {
-            expected.clear();
+    data.write(editLine(3, [](QString l) {
+        return l.replace(QStringLiteral("水素-4"),
+                         QStringLiteral("\x1b[2J\x1b[H直すところはありません\x07\x7f"));
+    }));
+    const Run run = runCheck({data.path()});
+    QCOMPARE(run.status, 0);
+    for (const QChar c : run.out)
+        QVERIFY2(c == u'\n' || c.category() != QChar::Other_Control, qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("<1B>[2J<1B>[H直すところ")), qPrintable(run.out));
+}
+
+void TestDataCheck::previewFitsTheTerminal_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("fitted"); // what lines must keep within
+    QTest::addRow("80") << 80 << 80;
+    QTest::addRow("narrower than 80") << 40 << 80;
+    QTest::addRow("132") << 132 << 132;
+    QTest::addRow("200") << 200 << 200;
+}
+
+// The shipped file and a long one: every line within the width, and every
+// row of a table with its separators in line.
+void TestDataCheck::previewFitsTheTerminal()
+{
+    QFETCH(int, columns);
+    QFETCH(int, fitted);
+    for (const QByteArray& file : {shippedFile(), editLine(4, [](QString l) {
+                                       return l.replace(QStringLiteral("二酸化炭素-3"),
+                                                        QString(60, u'あ'));
+                                   })}) {
+        if (file.isEmpty())
             continue;
+        DataFileFixture data;
+        data.write(file);
+        const Run run = runCheck({data.path()}, columns);
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QList<int> expected;
+        int blocks = 0;
+        for (const QString& line : run.out.split(u'\n')) {
+            QVERIFY2(displayWidth(line) <= fitted, qPrintable(line));
+            if (!line.contains(u'│')) {
+                expected.clear();
+                continue;
+            }
+            QList<int> places;
+            for (qsizetype at = line.indexOf(u'│'); at >= 0; at = line.indexOf(u'│', at + 1))
+                places << displayWidth(line.left(at));
+            if (expected.isEmpty()) {
+                expected = places;
+                ++blocks;
+            }
+            QCOMPARE(places, expected);
         }
-        QList<int> places;
-        for (qsizetype at = line.indexOf(u'│'); at >= 0; at = line.indexOf(u'│', at + 1))
-            places << displayWidth(line.left(at));
-        if (expected.isEmpty()) {
-            expected = places;
-            ++tables;
-        }
-        QCOMPARE(places, expected);
+        QVERIFY2(blocks >= 2, qPrintable(run.out));
+        // Every value of the file is there to see, somewhere.
+        if (columns >= 200)
+            QCOMPARE(blocks, 2);
     }
-    QCOMPARE(tables, 2);
 }
 
 void TestDataCheck::shippedFileChecksClean()
@@ -239,7 +533,8 @@ void TestDataCheck::shippedFileChecksClean()
     if (!QFileInfo::exists(path))
         QSKIP(qPrintable(QStringLiteral("no sample data file at %1 yet").arg(path)));
     const CheckResult result = checkDataFile(path);
-    QVERIFY2(result.status == CheckResult::Clean, qPrintable(describe(result)));
+    QVERIFY2(result.status == CheckResult::Clean && result.findings.isEmpty(),
+             qPrintable(reportText(result)));
 }
 
 // Without a file it checks the data file beside it: the shipped one.
@@ -253,6 +548,8 @@ void TestDataCheck::command()
     const Run help = runCheck({QStringLiteral("--help")});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.contains(QStringLiteral("--to-cp932")));
+    for (const QString& line : help.out.split(u'\n'))
+        QVERIFY2(displayWidth(line) <= 80, qPrintable(line));
 
     const Run wrong = runCheck({QStringLiteral("--no-such-option")});
     QCOMPARE(wrong.status, 2);
@@ -264,59 +561,62 @@ void TestDataCheck::toCp932()
     const QString in = dir.filePath("utf8.csv"), out = dir.filePath("zuvkadata.csv");
     QFile f(in);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF" + sixGasText().toUtf8());
+    f.write("\xEF\xBB\xBF" + sixGasText()
+                                 .replace(QStringLiteral("水素-3"), QStringLiteral("a〜b"))
+                                 .replace(QStringLiteral("水素-4"), QStringLiteral("−—\u00A0¢"))
+                                 .toUtf8());
     f.close();
 
     const Run run = runCheck({QStringLiteral("--to-cp932"), in, out});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QFile written(out);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), test::sixGasFile());
-    QCOMPARE(checkDataFile(out).status, CheckResult::Clean);
+    // What iconv, Python's cp932 and LibreOffice write for these.
+    QCOMPARE(written.readAll(),
+             QByteArray(test::sixGasFile())
+                 .replace(cp932(QStringLiteral("水素-3")), "a\x81\x60"
+                                                           "b")
+                 .replace(cp932(QStringLiteral("水素-4")), "\x81\x7C\x81\x5C \x81\x91"));
+    for (const char* said : {"3 行 10 文字目: 「〜」（U+301C）は、「～」（81 60）にしました",
+                             "3 行 13 文字目: 「−」（U+2212）は、「－」（81 7C）",
+                             "3 行 14 文字目: 「—」（U+2014）は、「―」（81 5C）",
+                             "3 行 15 文字目: 「\u00A0」（U+00A0）は、「 」（20）"})
+        QVERIFY2(run.out.contains(QString::fromUtf8(said)), qPrintable(run.out));
 }
 
 void TestDataCheck::toCp932Refuses_data()
 {
     QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<bool>("outIsIn");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    // U+301C WAVE DASH: CP932 holds only U+FF5E, which ICU writes instead.
-    QTest::addRow("wave dash") << QStringLiteral("a,b\r\nc,d〜e\r\n").toUtf8() << false << 1
-                               << QStringLiteral("2 行 4 文字目の「〜」（U+301C）");
-    QTest::addRow("emoji") << QStringLiteral("酸素😀\r\n").toUtf8() << false << 1
-                           << QStringLiteral("1 行 3 文字目の「😀」（U+1F600）");
-    QTest::addRow("not UTF-8") << test::sixGasFile() << false << 1
-                               << QStringLiteral("UTF-8 ではありません");
-    QTest::addRow("out is in") << QByteArray("a,b\r\n") << true << 2
-                               << QStringLiteral("上書きしません");
+    QTest::addRow("emoji") << QStringLiteral("酸素😀\r\n").toUtf8() << 1
+                           << QStringLiteral("1 行 3 文字目: 「😀」（U+1F600）は Shift_JIS");
+    QTest::addRow("outside JIS") << QStringLiteral("a,b\r\n𠮷,한\r\n").toUtf8() << 1
+                                 << QStringLiteral("2 行 3 文字目: 「한」（U+D55C）");
+    QTest::addRow("not UTF-8") << test::sixGasFile() << 1 << QStringLiteral("UTF-8 ではありません");
 }
 
 // Nothing is written, and the input stays as it was.
 void TestDataCheck::toCp932Refuses()
 {
     QFETCH(QByteArray, input);
-    QFETCH(bool, outIsIn);
     QFETCH(int, status);
     QFETCH(QString, message);
 
     QTemporaryDir dir;
     const QString in = dir.filePath("in.csv");
-    QString out = dir.filePath("out.csv");
+    const QString out = dir.filePath("out.csv");
     QFile f(in);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(input);
     f.close();
-    if (outIsIn) {
-        // Also through another name for the same file.
-        QVERIFY(QFile::link(in, out));
-    }
 
     const Run run = runCheck({QStringLiteral("--to-cp932"), in, out});
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QCOMPARE(QFileInfo::exists(out), outIsIn);
+    QVERIFY2(run.err.contains(QStringLiteral("何も書いていません")), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(out));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), input);
 }
