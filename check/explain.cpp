@@ -103,58 +103,70 @@ void moveBack(Problem& p, const Repair& repair)
         moveBack(f, repair);
 }
 
-// Each problem of the mended file that the file had too is told as it
-// stands in the file; `left` keeps those of the file that are gone.
-void takeOriginals(std::vector<Problem>& mended, std::vector<Problem>& left)
+// The problems of the mended file that the file has too, told as they
+// stand in the file; `left` keeps those of the file that are gone. A problem
+// of the mended file alone is not told: it is not true of the file yet.
+std::vector<Problem> takeOriginals(std::vector<Problem>& mended, std::vector<Problem>& left)
 {
+    std::vector<Problem> out;
     for (Problem& p : mended) {
+        std::vector<Problem> follows = takeOriginals(p.follows, left);
         const auto original =
             std::find_if(left.begin(), left.end(), [&](const Problem& o) { return same(o, p); });
-        if (original != left.end()) {
-            std::vector<Problem> follows = std::move(p.follows);
-            p = std::move(*original);
-            p.follows = std::move(follows);
-            left.erase(original);
+        if (original == left.end()) {
+            std::move(follows.begin(), follows.end(), std::back_inserter(out));
+            continue;
         }
-        takeOriginals(p.follows, left);
+        out.push_back(std::move(*original));
+        left.erase(original);
+        out.back().follows = std::move(follows);
     }
+    return out;
 }
 
 std::vector<Problem> explain(QByteArrayView bytes, qint64 size, int depth)
 {
     const FileView file(bytes, size);
     std::vector<Problem> problems = findProblems(file);
-    for (std::size_t i = 0; i < problems.size() && depth > 0; ++i) {
-        Problem& cause = problems[i];
-        if (!cause.repair || !cause.toFix)
+    if (depth == 0)
+        return problems;
+    // A mistake whose mending changes nothing the learner sees is none.
+    std::optional<std::size_t> first;
+    QByteArray mendedBytes;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        Problem& p = problems[i];
+        if (!p.repair || !p.toFix)
             continue;
-        const QByteArray mendedBytes = cause.repair->applied(bytes);
-        const qint64 mendedSize = size + cause.repair->growth();
-        if (sameOnScreen(file, FileView(mendedBytes, mendedSize))) {
-            // It changes nothing the learner sees.
-            cause.toFix = false;
-            cause.effect = QStringLiteral("表示には影響しません。");
-            cause.fix.clear();
-            cause.repair.reset();
+        QByteArray mended = p.repair->applied(bytes);
+        if (!sameOnScreen(file, FileView(mended, size + p.repair->growth()))) {
+            if (!first) {
+                first = i;
+                mendedBytes = std::move(mended);
+            }
             continue;
         }
-        std::vector<Problem> mended = explain(mendedBytes, mendedSize, depth - 1);
-        for (Problem& p : mended)
-            moveBack(p, *cause.repair);
-        Problem found = std::move(cause);
-        problems.erase(problems.begin() + qsizetype(i));
-        takeOriginals(mended, problems);
-        // Notes that go with it were no mistakes of their own.
-        std::copy_if(std::make_move_iterator(problems.begin()),
-                     std::make_move_iterator(problems.end()), std::back_inserter(found.follows),
-                     [](const Problem& p) { return p.toFix; });
-        found.repair.reset();
-        mended.push_back(std::move(found));
-        std::stable_sort(mended.begin(), mended.end(),
-                         [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
-        return mended;
+        p.toFix = false;
+        p.effect = QStringLiteral("表示には影響しません。");
+        p.fix.clear();
+        p.repair.reset();
     }
-    return problems;
+    if (!first)
+        return problems;
+
+    Problem cause = std::move(problems[*first]);
+    problems.erase(problems.begin() + qsizetype(*first));
+    std::vector<Problem> mended = explain(mendedBytes, size + cause.repair->growth(), depth - 1);
+    for (Problem& p : mended)
+        moveBack(p, *cause.repair);
+    mended = takeOriginals(mended, problems);
+    // Notes that go with it were no mistakes of their own.
+    std::copy_if(std::make_move_iterator(problems.begin()), std::make_move_iterator(problems.end()),
+                 std::back_inserter(cause.follows), [](const Problem& p) { return p.toFix; });
+    cause.repair.reset();
+    mended.push_back(std::move(cause));
+    std::stable_sort(mended.begin(), mended.end(),
+                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+    return mended;
 }
 
 // What follows from another mistake is mended with it: its own fix is not said.

@@ -226,7 +226,7 @@ QString missingGases(const FileView& file, const std::map<QString, std::vector<i
 {
     QString out;
     for (const QString& gas : gasNames) {
-        if (rows.count(gas))
+        if (rows.contains(gas))
             continue;
         int pushed = 0;
         for (int r = lastShownRow + 1; r <= std::min(file.records(), int(RecordTable::rows)); ++r) {

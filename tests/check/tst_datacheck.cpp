@@ -376,6 +376,11 @@ void TestDataCheck::onlyUnanswerableSaidSo()
     } files[] = {
         {"swapped", joined({l[0], l[2], l[1], l[3], l[4], l[5], l[6]}), true},
         {"duplicated", joined({l[0], l[1], l[1], l[2], l[3], l[4], l[5], l[6]}), true},
+        // Mending the copy would bring a misspelt row into sight: not true yet.
+        {"duplicated, a misspelt row beyond",
+         joined({l[0], l[1], l[1], l[2], l[3], l[4], l[5] + QStringLiteral(",x,y,z"),
+                 QStringLiteral("窒宋,a,b,c,d,e,f,g")}),
+         true},
         {"misspelt",
          editLine(5, [](QString s) { return s.replace(0, 5, QStringLiteral("アンモニヤ")); }),
          false},
