@@ -5,8 +5,6 @@
 #include "gasdata/cp932.h"
 #include "gasdata/readdata.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 
 namespace zuvka::check {
@@ -22,11 +20,42 @@ Problem wholeFile(Code code, const QString& what, const QString& effect, const Q
         .code = code, .kind = Finding::Kind::Encoding, .what = what, .effect = effect, .fix = fix};
 }
 
+// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool isUtf8(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)QString(utf8.decode(bytes));
-    return !utf8.hasError();
+    const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // of the byte after the first
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + more >= n)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const uchar t = b[i + k];
+            if (k == 1 ? t < low || t > high : (t & 0xC0) != 0x80)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
 }
 
 // A read cut short by its limit may end inside a UTF-8 character.
@@ -197,9 +226,19 @@ void encodingProblems(const FileView& file, std::vector<Problem>& out)
             i += cp932CharWidth(b, i);
         if (++bad > listed)
             continue;
+        constexpr qsizetype shown = 8;
         const QByteArrayView run = b.sliced(from, i - from);
-        QString what = QStringLiteral("Shift_JIS（CP932）として読めないバイト %1 があります。")
-                           .arg(QString::fromLatin1(run.toByteArray().toHex(' ')).toUpper());
+        const QString hex =
+            QString::fromLatin1(run.first(std::min(run.size(), shown)).toByteArray().toHex(' '))
+                .toUpper() +
+            (run.size() > shown ? QStringLiteral(" …") : QString());
+        QString what =
+            run.size() > shown
+                ? QStringLiteral(
+                      "Shift_JIS（CP932）として読めないバイトが %1 個続いています（%2）。")
+                      .arg(run.size())
+                      .arg(hex)
+                : QStringLiteral("Shift_JIS（CP932）として読めないバイト %1 があります。").arg(hex);
         if (run.contains('\xA0'))
             what += QStringLiteral("A0 は、ほかの文字コードでは NBSP（改行しないスペース）です。");
         out.push_back({.code = Code::BadBytes,

@@ -27,22 +27,21 @@ FileView::FileView(QByteArrayView bytes, qint64 size)
     if (lineStarts_.size() > 1 && lineStarts_.back() == bytes.size())
         lineStarts_.pop_back(); // a last line end ends a line, it starts none
 
+    // The records read, as the reader takes them: what follows them is
+    // never read.
     FieldReader reader(bytes);
     int onLine = 0;
     Field::End previous = Field::End::LineEnd;
-    while (!reader.atEnd()) {
+    shownEnd_ = bytes.size();
+    while (!reader.atEnd() && qsizetype(fields_.size()) < fieldsRead) {
         Field field = reader.next();
         onLine = previous == Field::End::Comma ? onLine + 1 : 1;
         previous = field.ends;
-        if (++totalFields_ <= fieldsRead) {
-            const int line = lineOf(field.begin);
-            fields_.push_back({std::move(field), line, onLine});
-        }
-        if (totalFields_ == fieldsShown)
+        const int line = lineOf(field.begin);
+        fields_.push_back({std::move(field), line, onLine});
+        if (qsizetype(fields_.size()) == fieldsShown)
             shownEnd_ = reader.position();
     }
-    if (totalFields_ < fieldsShown)
-        shownEnd_ = bytes.size();
 
     qint16 nrec = 0;
     fillTable(*table_, nrec, bytes);

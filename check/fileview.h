@@ -36,7 +36,6 @@ public:
 
     // The fields of the 22 records at most that are read, in order.
     const std::vector<ReadField>& fields() const { return fields_; }
-    qsizetype totalFields() const { return totalFields_; }
     // Where the last field shown ends, with the separator after it: what
     // lies beyond changes nothing on screen.
     qsizetype shownEnd() const { return shownEnd_; }
@@ -59,7 +58,6 @@ private:
     qint64 size_;
     std::vector<qsizetype> lineStarts_;
     std::vector<ReadField> fields_;
-    qsizetype totalFields_ = 0;
     qsizetype shownEnd_ = 0;
     std::shared_ptr<RecordTable> table_;
     int records_ = 0;

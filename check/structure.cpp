@@ -238,7 +238,7 @@ void recordsMidLine(const FileView& file, std::vector<Problem>& out)
 {
     const auto& fields = file.fields();
     bool aligned = true;
-    for (std::size_t i = 0; i < fields.size() && i < std::size_t(7 * fieldsPerRecord);
+    for (std::size_t i = 0; i < fields.size() && i < std::size_t(lastShownRow) * fieldsPerRecord;
          i += fieldsPerRecord) {
         const bool startsLine = fields[i].onLine == 1;
         if (!startsLine && aligned) {
@@ -281,12 +281,11 @@ void tail(const FileView& file, std::vector<Problem>& out)
         p.what =
             QStringLiteral("ファイルの終わりに Ctrl-Z（1A）があります。表示には影響しません。");
     } else {
-        const qsizetype beyond =
-            (file.totalFields() - 7 * fieldsPerRecord + fieldsPerRecord - 1) / fieldsPerRecord;
-        p.what = QStringLiteral("8 件目から後に %1 件分の値があります。練習にもクイズにも表示"
-                                "されません（プログラムが読むのは 22 件目までで、表示するのは 7 "
-                                "件目までです）。")
-                     .arg(beyond);
+        p.what = QStringLiteral("8 件目から後にも値があります。練習にもクイズにも表示されません"
+                                "（表示するのは 7 件目まで%1です）。")
+                     .arg(file.records() > RecordTable::rows
+                              ? QStringLiteral("、プログラムが読むのも 22 件目まで")
+                              : QString());
     }
     out.push_back(std::move(p));
 }

@@ -311,7 +311,7 @@ void TestDataCheck::notes_data()
     QByteArray thirty = good;
     for (int i = 0; i < 23; ++i)
         thirty += "r,b,c,d,e,f,g,h\r\n";
-    QTest::addRow("30 records") << thirty << "8 件目から後に 23 件分";
+    QTest::addRow("30 records") << thirty << "プログラムが読むのも 22 件目まで";
     QTest::addRow("ninth value on the last line")
         << editLine(7, [](const QString& l) { return l + ",memo"; }) << "表示には影響しません";
     QTest::addRow("empty column 8") << editLine(5, [](QString l) {
