@@ -25,7 +25,8 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent
 TARGETS = ["zuvka", "zuvka_minimal", "zuvka_assets", "zuvka_bench_startup",
-           "zuvka_bench_readdata", "zuvka_bench_clicks", "zuvka_bench_pixmapcache"]
+           "zuvka_bench_readdata", "zuvka_bench_check", "zuvka_bench_clicks",
+           "zuvka_bench_pixmapcache"]
 
 
 class CannotRun(Exception):
@@ -62,6 +63,21 @@ def readdata(build_dir, repetitions):
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration" and not b.get("error_occurred"):
             name = b["run_name"].removeprefix("BM_readdata_")
+            times.setdefault(name, []).append(b["real_time"] * scale[b["time_unit"]])
+    return {name: (statistics.median(v), statistics.stdev(v) if len(v) > 1 else 0.0)
+            for name, v in times.items()}
+
+
+# zuvka-check, report included: Google Benchmark's repetitions, in milliseconds.
+def datacheck(build_dir, repetitions):
+    out = run([str(build_dir / "bench" / "zuvka_bench_check"),
+               f"--benchmark_repetitions={repetitions}", "--benchmark_format=json",
+               "--benchmark_enable_random_interleaving=true"], "zuvka_bench_check")
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    times = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            name = b["run_name"].removeprefix("BM_check_")
             times.setdefault(name, []).append(b["real_time"] * scale[b["time_unit"]])
     return {name: (statistics.median(v), statistics.stdev(v) if len(v) > 1 else 0.0)
             for name, v in times.items()}
@@ -175,6 +191,7 @@ def main():
     try:
         build(build_dir)
         read = readdata(build_dir, args.repetitions)
+        checked = datacheck(build_dir, args.repetitions)
         start, start_out = startup(build_dir, args.runs)
         click, click_out = clicks(build_dir, args.clicks, args.shots)
         cache = pixmapcache(build_dir, 1000)
@@ -245,6 +262,17 @@ def main():
               f"+{median / 1000 - 5:.3f} ms")
     if not any(n.startswith("100MB") for n in read):
         t.add("read a 100 MB data file", None, "<= 5 ms", False)
+
+    # The teachers' check reads what the program reads: the first 1 MiB.
+    for name in ("shipped", *sorted(n for n in checked if n.startswith("100MB"))):
+        label = ("zuvka-check, the shipped data file" if name == "shipped" else
+                 f"zuvka-check, a 100 MB file, {name.removeprefix('100MB').lstrip('_') or 'well-formed'}")
+        if name not in checked:
+            t.add(label, None, "<= 50 ms", False)
+            continue
+        median, sd = checked[name]
+        t.add(f"{label} (median of {args.repetitions})", f"{median:.2f} ms (sd {sd:.2f})",
+              "<= 50 ms", median <= 50, f"+{median - 50:.2f} ms")
 
     if cache is None:
         t.add("style's pixmap cache, 1,000 window openings", None, "flat", False)
