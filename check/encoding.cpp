@@ -188,10 +188,11 @@ void encodingProblems(const FileView& file, std::vector<Problem>& out)
 
     // A line pasted from a UTF-8 page into a Shift_JIS file.
     std::vector<bool> utf8Line(std::size_t(file.lineCount()) + 1, false);
-    for (int line = 1; line <= file.lineCount(); ++line) {
+    const auto threeByte = [](char c) { return (uchar(c) & 0xF0) == 0xE0; };
+    const bool anyThreeByte = std::any_of(b.begin(), b.end(), threeByte);
+    for (int line = 1; anyThreeByte && line <= file.lineCount(); ++line) {
         const QByteArrayView bytes = file.line(line);
-        const bool wide = std::any_of(bytes.begin(), bytes.end(),
-                                      [](char c) { return (uchar(c) & 0xF0) == 0xE0; });
+        const bool wide = std::any_of(bytes.begin(), bytes.end(), threeByte);
         if (!wide || !isUtf8(bytes))
             continue;
         utf8Line[std::size_t(line)] = true;
@@ -217,6 +218,10 @@ void encodingProblems(const FileView& file, std::vector<Problem>& out)
                    // The read's limit may fall between a character's two bytes.
                    !(at + 1 == b.size() && file.size() > b.size() && isCp932Lead(b[at]));
         };
+        if (uchar(b[i]) < 0x80) { // ASCII is always read
+            ++i;
+            continue;
+        }
         if (!unreadable(i)) {
             i += cp932CharWidth(b, i);
             continue;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace zuvka::check {
 
@@ -80,11 +81,15 @@ namespace {
 // Mends are tried one after another, each on the file the last left.
 constexpr int deepestMend = 8;
 
-bool sameOnScreen(const FileView& a, const FileView& b)
+// Whether `bytes` fill the cells the windows show as the file does.
+bool sameOnScreen(const FileView& file, QByteArrayView bytes)
 {
+    auto table = std::make_unique<RecordTable>();
+    qint16 records = 0;
+    fillTable(*table, records, bytes);
     for (int row = 1; row <= lastShownRow; ++row) {
         for (int column = 1; column <= fieldsPerRecord; ++column) {
-            if (a.table().cell(row, column) != b.table().cell(row, column))
+            if (file.table().cell(row, column) != table->cell(row, column))
                 return false;
         }
     }
@@ -138,7 +143,7 @@ std::vector<Problem> explain(QByteArrayView bytes, qint64 size, int depth)
         if (!p.repair || !p.toFix)
             continue;
         QByteArray mended = p.repair->applied(bytes);
-        if (!sameOnScreen(file, FileView(mended, size + p.repair->growth()))) {
+        if (!sameOnScreen(file, mended)) {
             if (!first) {
                 first = i;
                 mendedBytes = std::move(mended);
