@@ -35,6 +35,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -317,6 +318,10 @@ public:
                 return;
             roundTrip();
             firstFrame_ = clicker_.now();
+            // On the clock a recording of the sound server is put on.
+            frames_.push_back(std::chrono::duration<double>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
             if (answeredAt >= 0)
                 shown_.push_back(ms(firstFrame_ - answeredAt));
             answeredAt = -1;
@@ -335,6 +340,8 @@ public:
         ::print("feedback.shown", shown_);
         if (!shown_.empty())
             ::print("feedback.first", std::vector<double>{shown_.front()});
+        for (const double t : frames_)
+            std::printf("feedback.frame %.6f\n", t);
     }
 
 private:
@@ -342,6 +349,7 @@ private:
     QPointer<QWidget> top_;
     qint64 firstFrame_ = -1;
     std::vector<double> atari_, hazure_, shown_;
+    std::vector<double> frames_; // first frames, steady clock seconds
 };
 
 bool quiz(QtHost& host, Mondai2& window, Clicker& clicker, int starts, int feedbackRuns,
@@ -420,6 +428,6 @@ int main(int argc, char* argv[])
     Program program(host);
     Clicker clicker(app);
     const bool ok = practice(host, program.practice(), clicker, clicks, shots) &&
-                    quiz(host, program.quiz(), clicker, clicks, std::min(clicks, 20), shots);
+                    quiz(host, program.quiz(), clicker, clicks, std::min(clicks, 50), shots);
     return ok ? 0 : 1;
 }

@@ -24,6 +24,8 @@ import tempfile
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(SOURCE / "tests" / "support"))
+from soundsink import Recorder, SoundServer, SoundServerError, tools_missing  # noqa: E402
 TARGETS = ["zuvka", "zuvka_minimal", "zuvka_assets", "zuvka_bench_startup",
            "zuvka_bench_readdata", "zuvka_bench_check", "zuvka_bench_clicks",
            "zuvka_bench_pixmapcache"]
@@ -118,15 +120,27 @@ def xvfb():
     return server, ":" + number
 
 
-# Click to frame and the feedback windows: "name p50=… p95=… …" lines.
+# Click to frame and the feedback windows: "name p50=… p95=… …" lines. The
+# feedback sounds go to a private PulseAudio server whose null sink is
+# recorded; each window's first frame comes as a "feedback.frame SECONDS"
+# line on the same clock.
 def clicks(build_dir, count, shots):
     server, display = xvfb()
+    sound = recording = None
     try:
         with tempfile.TemporaryDirectory(prefix="zuvka-bench-") as runtime:
             os.chmod(runtime, 0o700)
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                        XDG_RUNTIME_DIR=runtime, PULSE_SERVER="unix:/nonexistent/zuvka-bench")
             env.pop("QT_SCALE_FACTOR", None)
+            if not tools_missing():
+                try:
+                    sound = SoundServer(os.path.join(runtime, "sound"))
+                    env["PULSE_SERVER"] = sound.address
+                    recording = Recorder(sound)
+                except SoundServerError as e:
+                    print(f"bench/run.py: no sound server, sounds not measured: {e}",
+                          file=sys.stderr)
             bindir = build_dir / "bin"
             command = [str(build_dir / "bench" / "zuvka_bench_clicks"),
                        str(bindir / "zuvkadata.csv"), str(count)]
@@ -134,16 +148,43 @@ def clicks(build_dir, count, shots):
                 Path(shots).mkdir(parents=True, exist_ok=True)
                 command.append(str(Path(shots).resolve()))
             out = run(command, "zuvka_bench_clicks", env=env, cwd=bindir)
+            if recording:
+                recording.stop()
     finally:
+        if sound:
+            sound.close()
         server.terminate()
         server.wait()
     figures = {}
+    frames = []
     for line in out.splitlines():
         name, *pairs = line.split()
         values = dict(p.split("=", 1) for p in pairs if "=" in p)
         if "p50" in values:
             figures[name] = {k: float(v) for k, v in values.items()}
+        if name == "feedback.frame" and pairs:
+            frames.append(float(pairs[0]))
+    if recording and frames:
+        figures["feedback.sound"] = onsets(frames, recording)
     return figures, out
+
+
+def onsets(frames, recording):
+    """Each window's sound onset after its first frame, in ms, from the
+    sounds that start between 0.3 s before it and the next window (the
+    windows the benchmark closes at once come after the timed ones)."""
+    sounds = recording.sounds()
+    found = []
+    for k, frame in enumerate(frames):
+        end = frames[k + 1] - 0.3 if k + 1 < len(frames) else frame + 1.0
+        own = [start for start, _ in sounds if frame - 0.3 <= start < end]
+        if len(own) == 1:
+            found.append((own[0] - frame) * 1000)
+    found.sort()
+    pick = lambda q: found[min(len(found) - 1, int(q * len(found)))] if found else float("nan")
+    return {"n": len(frames), "heard": len(found), "sounds": len(sounds), "p50": pick(0.5),
+            "p95": pick(0.95), "max": found[-1] if found else float("nan"),
+            "min": found[0] if found else float("nan"), "slack": recording.slack() * 1000}
 
 
 # The style's pixmap cache over window openings: "growth ... N MiB".
@@ -291,6 +332,17 @@ def main():
               f"p95 in {target} +- 20 ms", abs(f["p95"] - target) <= 20,
               f"{f['p95'] - target:+.1f} ms")
 
+    f = click.get("feedback.sound")
+    label = "feedback sound onset after the window's first frame, p50 / p95 / max"
+    if f is None or f["heard"] == 0:
+        t.add(label, None, "within 30 ms", False)
+    else:
+        worst = max(abs(f["min"]), abs(f["max"]))
+        t.add(f"{label} of {f['heard']:.0f} heard of {f['n']:.0f}",
+              f"{f['p50']:+.1f} / {f['p95']:+.1f} / {f['max']:+.1f} ms",
+              "all heard, within 30 ms", f["heard"] == f["n"] and worst <= 30,
+              f"{f['n'] - f['heard']:.0f} lost, worst {worst:.1f} ms")
+
     t.print()
     print()
     print("Details:")
@@ -308,6 +360,10 @@ def main():
         print(f"  answer to the feedback window's first frame, with sound on: p50 "
               f"{shown['p50']:.1f} / max {shown['max']:.1f} ms of {shown['n']:.0f}; the first, "
               f"which loads the sound module: {first['p50']:.1f} ms")
+    if f:
+        print(f"  feedback sounds: {f['sounds']:.0f} found in the recording for {f['n']:.0f} "
+              f"windows; earliest onset {f['min']:+.1f} ms; the recording's clock within "
+              f"{f['slack']:.1f} ms (a null sink mixes up to its latency ahead)")
     for key in ("practice.click", "quiz.start"):
         parts = [(p, click.get(f"{key}.{p}")) for p in ("handler", "wait", "paint")]
         if all(v for _, v in parts):
