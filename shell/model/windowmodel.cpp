@@ -237,11 +237,31 @@ QString WindowModel::focusAfterChange() const
         if (QString there = stopAtPlaceOf(*elements_[std::size_t(target)].def); !there.isEmpty())
             return there;
     }
+    if (lostDef.kind == Kind::Button) {
+        if (QString near = nearestButton(chain, lostDef.tab); !near.isEmpty())
+            return near;
+    }
     for (int i : chain) {
         if (elements_[std::size_t(i)].def->tab > lostDef.tab)
             return elements_[std::size_t(i)].name;
     }
     return chain.empty() ? QString() : elements_[std::size_t(chain.front())].name;
+}
+
+QString WindowModel::nearestButton(const std::vector<int>& chain, int tab) const
+{
+    const auto isButton = [this](int i) {
+        return elements_[std::size_t(i)].def->kind == Kind::Button;
+    };
+    for (int i : chain) {
+        if (isButton(i) && elements_[std::size_t(i)].def->tab > tab)
+            return elements_[std::size_t(i)].name;
+    }
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+        if (isButton(*i) && elements_[std::size_t(*i)].def->tab < tab)
+            return elements_[std::size_t(*i)].name;
+    }
+    return {};
 }
 
 QString WindowModel::escapeButton() const

@@ -77,8 +77,11 @@ public:
     // when it has left reach, the learner's next step: a stop at the same
     // place (the next hint button takes over from the last), else a button
     // that has come into reach (the start button coming back), else the
-    // control a prompt that has come up points to, else the next tab stop
-    // after it, else none.
+    // control a prompt that has come up points to, else, for a button, the
+    // nearest button along the tab chain, the next one or else the one
+    // before (a row of answers stays a row of answers), else the next tab
+    // stop after it, round the end of the chain; none when nothing is in
+    // reach.
     QString focusAfterChange() const;
 
     // The visible button pressed by the Esc key, or empty.
@@ -94,6 +97,7 @@ private:
     bool reachableAt(int index) const;
     std::vector<int> stops() const;
     QString stopAtPlaceOf(const ElementDef& def) const;
+    QString nearestButton(const std::vector<int>& chain, int tab) const;
 
     const WindowDef* def_;
     std::vector<Element> elements_;

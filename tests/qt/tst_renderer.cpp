@@ -361,7 +361,7 @@ void TestRenderer::focusMovesOnWhenControlLeaves()
     key(top, Qt::Key_Space);
     QCOMPARE(window->log, QStringList{"Go"});
     QVERIFY(!top->view()->widget("Go")->isVisible());
-    QCOMPARE(focused(top), "Name"); // the next stop after it
+    QCOMPARE(focused(top), "Esc"); // the nearest button left
 }
 
 void TestRenderer::hiddenWidgetsCarryNoText()

@@ -187,7 +187,8 @@ private slots:
 
     // A keyboard learner's focus, moved as the view moves it: wherever the
     // model sends it after each handler.
-    // Steps: "start" (carbon dioxide), "hint", "right", or an answer button.
+    // Steps: "start" (carbon dioxide), "hint", "right", an answer button, or
+    // "nomatch", a file whose rows name no button.
     void focusGoesWhereTheNextStepIs_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -207,6 +208,14 @@ private slots:
         row("wrong after the last hint: the next answer", "start hint hint hint hint Command1",
             "Command2");
         row("next question from the start button", "start hint right start", "Command11");
+        row("wrong on the last answer: the one before", "start hint hint hint hint Command6",
+            "Command5");
+        row("wrong again: the nearest one left", "start hint hint hint hint Command5 Command6",
+            "Command4");
+        row("every answer gone: back",
+            "nomatch start hint hint hint hint Command1 Command2 Command3 Command4 Command5 "
+            "Command6",
+            "Command19");
     }
     void focusGoesWhereTheNextStepIs()
     {
@@ -215,6 +224,10 @@ private slots:
         m().setFocus(m().firstFocus());
         int hintsPressed = 0;
         for (const QString& step : std::as_const(steps)) {
+            if (step == u"nomatch") { // headings only
+                file->writeText(QStringLiteral("h1,h2,h3,h4,h5,h6,h7,h8\r\n"));
+                continue;
+            }
             const QString pressed = step == u"start" ? QStringLiteral("Command10")
                                     : step == u"hint"
                                         ? QStringLiteral("Command1%1").arg(hintsPressed + 1)

@@ -124,13 +124,19 @@ private slots:
         row("kept while in reach", "focus partly,hide top", "partly");
         row("what takes its place", "focus same,hide same", "same2");
         row("a button that came into reach", "focus back,show hidden,hide back", "hidden");
-        row("a button in reach before counts not", "show hidden,focus back,hide back", "top");
+        row("a button in reach before counts not", "hide top,focus same,hide same2,hide same",
+            "back");
         row("where a prompt that came up points", "focus partly,show prompt,hide partly", "back");
         row("the button before the prompt", "focus partly,show prompt,show hidden,hide partly",
             "hidden");
         row("a prompt up before counts not", "show prompt,focus partly,hide partly", "same");
         row("a button it uncovered", "focus top,hide top", "under");
         row("the next tab stop", "focus same,hide same2,hide same", "back");
+        row("a button: the next button, past text boxes", "show hidden,focus back,hide back",
+            "hidden");
+        row("a button: else the button before it", "show hidden,focus hidden,hide hidden", "back");
+        row("a button: no button left, the next tab stop",
+            "focus back,hide partly,hide same,hide same2,hide back", "top");
         row("round to the start", "show prompt,focus prompt,hide prompt", "partly");
         row("out with its frame", "focus inFrame,hide frame", "partly");
         row("none when nothing is in reach",
