@@ -86,9 +86,22 @@ TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
                 [this, &window, name = e.name] { activate(window, name); });
         timer->start(e.def->interval());
     }
-    top->show();
+    // Qt gives a modal window the keyboard as it shows; without a window
+    // manager nobody gives it to the main window.
+    const bool takesKeyboard = !modal && !window.model().firstFocus().isEmpty();
+    top->show(); // may run the window's whole life, on a slow display
+    if (takesKeyboard && window.isOpen())
+        top->activateWindow();
     emit windowShown(window.name());
     return top;
+}
+
+void QtHost::giveKeyboardBack(QWidget* opener) const
+{
+    // Without a window manager the X focus falls to the root window as a
+    // focused window closes, and the keyboard does nothing until a click.
+    if (!ended_ && opener && opener->isVisible())
+        opener->activateWindow();
 }
 
 void QtHost::openModal(Window& window, Window* owner)
@@ -99,10 +112,12 @@ void QtHost::openModal(Window& window, Window* owner)
     }
     syncAll();
     QPointer<TopWindow> top = present(window, owner, true);
+    const QPointer<QWidget> opener = top->parentWidget();
     top->exec(); // until the window closes or the program ends
     if (find(window))
         close(window); // the loop was left some other way
     delete top.data();
+    giveKeyboardBack(opener);
 }
 
 void QtHost::openModeless(Window& window)
@@ -153,7 +168,8 @@ int QtHost::messageBox(const QString& text, int style, const QString& caption)
 {
     if (ended_)
         return idNo;
-    QMessageBox box(activeTop());
+    const QPointer<QWidget> opener = activeTop();
+    QMessageBox box(opener);
     box.setWindowTitle(caption.isEmpty() ? QString::fromLatin1(appTitle) : caption);
     box.setTextFormat(Qt::PlainText);
     // A carriage return breaks the line, with or without a line feed.
@@ -177,6 +193,7 @@ int QtHost::messageBox(const QString& text, int style, const QString& caption)
         break;
     }
     const int pressed = box.exec();
+    giveKeyboardBack(opener);
     if (pressed == QMessageBox::Yes)
         return idYes;
     if (pressed == QMessageBox::No)

@@ -72,6 +72,7 @@ private:
     TopWindow* present(Window& window, Window* owner, bool modal);
     OpenWindow* find(const Window& window);
     QWidget* activeTop() const;
+    void giveKeyboardBack(QWidget* opener) const;
     void afterHandler();
 
     std::vector<OpenWindow> open_;
