@@ -24,7 +24,7 @@ ZUVKA_TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox
     python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
     dbus at-spi2-core python3-pyatspi
-    weston xwayland qt6-wayland
+    weston xwayland qt6-wayland openbox
 )
 
 # To cross-build for Windows and test it under Wine (tools/build-windows.sh,
