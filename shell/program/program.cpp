@@ -8,4 +8,9 @@ Program::Program(Host& host)
 {
 }
 
+std::vector<Window*> Program::windows()
+{
+    return {&quiz_.atari(), &quiz_.hazure(), &quiz_, &practice_, &about_, &main_, &splash_};
+}
+
 } // namespace zuvka

@@ -15,6 +15,15 @@
 #endif
 
 namespace zuvka {
+namespace {
+
+void stopTimers(TopWindow* top)
+{
+    for (QTimer* timer : top->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        timer->stop();
+}
+
+} // namespace
 
 QtHost::QtHost()
     : instance_(std::make_unique<SingleInstance>()), systemClock_(std::make_unique<SystemClock>()),
@@ -143,8 +152,7 @@ void QtHost::close(Window& window)
     window.destroy();
     if (TopWindow* top = closing.top) {
         top->view()->detach();
-        for (QTimer* timer : top->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-            timer->stop();
+        stopTimers(top);
         if (closing.modal) {
             top->done(0); // ends its exec(); openModal deletes it
         } else {
@@ -153,6 +161,12 @@ void QtHost::close(Window& window)
         }
     }
     emit windowClosed(window.name());
+}
+
+void QtHost::holdTimers(const Window& window)
+{
+    if (TopWindow* top = topWindow(window))
+        stopTimers(top);
 }
 
 QWidget* QtHost::activeTop() const
@@ -212,8 +226,7 @@ void QtHost::endProgram()
     for (auto o = closing.rbegin(); o != closing.rend(); ++o) {
         if (TopWindow* top = o->top) {
             top->view()->detach();
-            for (QTimer* timer : top->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-                timer->stop();
+            stopTimers(top);
             top->hide();
         }
         o->window->destroy();

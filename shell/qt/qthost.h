@@ -49,6 +49,10 @@ public:
     TopWindow* topWindow(const Window& window) const;
     // Every open window's widgets follow its model.
     void syncAll();
+    // Stops an open window's timers, for tests and tools that look at a
+    // window that would close itself on its timer (the splash, the feedback
+    // windows).
+    void holdTimers(const Window& window);
 
     // Replacements for tests and tools; the host does not own them.
     void setSound(SoundDevice* sound) { soundOverride_ = sound; }

@@ -73,23 +73,14 @@ public:
 };
 
 struct Shot {
-    const char* file;
+    QString file;
     std::function<Window&(QtHost&, Program&)> setUp;
 };
 
-// One row per picture: add a window here.
-const Shot shots[] = {
-    {"splash",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.splash());
-         return p.splash();
-     }},
-    {"main",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.mainWindow());
-         return p.mainWindow();
-     }},
-    {"main-note-end",
+// Pictures of windows in a state other than as they open; every window is
+// also shown as it opens, in a picture named after it.
+const Shot states[] = {
+    {"zuvkamain-note-end",
      [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.mainWindow());
          QWidget* note = host.topWindow(p.mainWindow())->view()->widget("Text4");
@@ -98,60 +89,33 @@ const Shot shots[] = {
          QCoreApplication::sendEvent(note, &end);
          return p.mainWindow();
      }},
-    {"quiz-idle",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.quiz());
-         return p.quiz();
-     }},
-    {"quiz-hint1", [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
-    {"quiz-blocked",
+    {"mondai2-hint1", [](QtHost& host, Program& p) -> Window& { return quizWithHint(host, p); }},
+    {"mondai2-blocked",
      [](QtHost& host, Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz)); // hazure for 700 ms
          settle();
          return quiz;
      }},
-    {"quiz-hint2",
+    {"mondai2-hint2",
      [](QtHost& host, Program& p) -> Window& {
          Window& quiz = quizWithHint(host, p);
          host.activate(quiz, wrongAnswer(quiz));
          press(host, quiz, "Command12");
          return quiz;
      }},
-    {"atari",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.quiz());
-         host.openModeless(p.quiz().atari());
-         return p.quiz().atari();
-     }},
-    {"hazure",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.quiz());
-         host.openModeless(p.quiz().hazure());
-         return p.quiz().hazure();
-     }},
-    {"practice",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.practice());
-         return p.practice();
-     }},
-    {"practice-chosen",
+    {"mondai1-chosen",
      [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.practice());
          press(host, p.practice(), "Command12");
          return p.practice();
      }},
-    {"practice-uncovered",
+    {"mondai1-uncovered",
      [](QtHost& host, Program& p) -> Window& {
          host.openModeless(p.practice());
          for (const char* button : {"Command15", "Command3", "Command6", "Command8"})
              press(host, p.practice(), button);
          return p.practice();
-     }},
-    {"about",
-     [](QtHost& host, Program& p) -> Window& {
-         host.openModeless(p.about());
-         return p.about();
      }},
 };
 
@@ -184,22 +148,28 @@ int main(int argc, char* argv[])
     });
     host.setDataFilePath(QDir::current().filePath(QStringLiteral("zuvkadata.csv")));
     Program program(host);
-    Window* all[] = {&program.quiz().atari(), &program.quiz().hazure(), &program.quiz(),
-                     &program.practice(),     &program.about(),         &program.mainWindow(),
-                     &program.splash()};
+    std::vector<Shot> shots;
+    for (Window* w : program.windows()) {
+        shots.push_back({w->name(), [w](QtHost& h, Program&) -> Window& {
+                             h.openModeless(*w);
+                             h.holdTimers(*w);
+                             return *w;
+                         }});
+    }
+    shots.insert(shots.end(), std::begin(states), std::end(states));
     int failed = 0;
     for (const Shot& shot : shots) {
         Window& window = shot.setUp(host, program);
         settle(100);
-        const QString file = out.filePath(QString::fromLatin1(shot.file) + suffix + ".png");
+        const QString file = out.filePath(shot.file + suffix + ".png");
         TopWindow* top = host.topWindow(window);
         if (!top || !top->grab().save(file)) {
-            std::fprintf(stderr, "could not render %s\n", shot.file);
+            std::fprintf(stderr, "could not render %s\n", qPrintable(shot.file));
             ++failed;
         } else {
             std::printf("%s\n", qPrintable(file));
         }
-        for (Window* w : all)
+        for (Window* w : program.windows())
             host.close(*w);
         settle();
     }

@@ -6,9 +6,9 @@
 // answer, covered values and headings, hidden banners and buttons) is there
 // to be read.
 
-#include "shell/program/program.h"
 #include "tests/qt/qtsupport.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/scriptedhost.h"
 
 #include <QAbstractButton>
@@ -284,8 +284,7 @@ private slots:
 
 private:
     TopWindow* open(Window& w);
-    Window& byName(const QString& name);
-    std::vector<Window*> windows();
+    Window& byName(const QString& name) { return windowNamed(*program, name); }
     // Presses a shown button of `top` through its accessible action, as a
     // screen reader does, and waits until its handler (and any window it
     // opened modally) has run.
@@ -325,33 +324,16 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     if (!host->ended()) {
-        for (Window* w : windows())
+        for (Window* w : program->windows())
             host->close(*w);
     }
     program.reset();
     host.reset();
 }
 
-std::vector<Window*> TestAccessibility::windows()
-{
-    Program& p = *program;
-    return {&p.quiz().atari(), &p.quiz().hazure(), &p.quiz(),  &p.practice(),
-            &p.about(),        &p.mainWindow(),    &p.splash()};
-}
-
-Window& TestAccessibility::byName(const QString& name)
-{
-    for (Window* w : windows()) {
-        if (w->name() == name)
-            return *w;
-    }
-    qFatal("no window %s", qPrintable(name));
-}
-
 TopWindow* TestAccessibility::open(Window& w)
 {
-    host->openModeless(w);
-    TopWindow* top = shown(*host, w);
+    TopWindow* top = openHeld(*host, w);
     return top && QTest::qWaitForWindowActive(top) ? top : nullptr;
 }
 
@@ -405,12 +387,23 @@ void TestAccessibility::checkNames(TopWindow* top, const QString& state)
         shownControls += widget && widget->isVisible();
     }
     QCOMPARE(named, shownControls);
+    // Every painted label the learner sees is read, and no other.
+    QStringList read, painted;
+    for (const Node& n : nodes) {
+        if (n.role == QAccessible::StaticText && !n.iface->object() && !n.invisible)
+            read << n.name;
+    }
+    for (const Element& e : w.model().elements()) {
+        if (e.def->kind == Kind::Label && w.model().shown(e.name) && !e.text.isEmpty())
+            painted << e.text;
+    }
+    QCOMPARE(sorted(read), sorted(painted));
 }
 
 void TestAccessibility::everyTextBoxHasAJapaneseRole()
 {
     int boxes = 0;
-    for (Window* w : windows()) {
+    for (Window* w : program->windows()) {
         for (const ElementDef& e : w->def().elements) {
             if (e.kind != Kind::TextBox)
                 continue;
@@ -430,8 +423,8 @@ void TestAccessibility::shownControlsAreNamed_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("presses");
-    for (const char* w : {"opening", "zuvkamain", "mondai1", "mondai2", "ver"})
-        QTest::addRow("%s", w) << QString::fromLatin1(w) << QStringList{};
+    for (const QString& w : windowNames())
+        QTest::newRow(qPrintable(w)) << w << QStringList{};
     QTest::addRow("practice, gas chosen")
         << "mondai1" << QStringList{"Command13", "Command2", "Command8"};
     QTest::addRow("quiz asked") << "mondai2" << QStringList{"Command10"};

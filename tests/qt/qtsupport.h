@@ -28,6 +28,16 @@ inline TopWindow* shown(QtHost& host, const Window& window)
     return top;
 }
 
+// Opens `window` modelessly with its timers stopped, so that a window that
+// closes itself on its timer (the splash, the feedback windows) stays for
+// the test to look at. Null if it did not show.
+inline TopWindow* openHeld(QtHost& host, Window& window)
+{
+    host.openModeless(window);
+    host.holdTimers(window);
+    return shown(host, window);
+}
+
 // A point of the client area as a point of the top-level window.
 inline QPoint inWindow(TopWindow* top, QPoint client)
 {

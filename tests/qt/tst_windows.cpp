@@ -3,10 +3,10 @@
 // controls that take no clicks, the keyboard, and a whole quiz question
 // played through real widgets and real timers.
 
-#include "shell/program/program.h"
 #include "shell/qt/controls.h"
 #include "tests/qt/qtsupport.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/scriptedhost.h"
 
 #include <QAbstractButton>
@@ -53,7 +53,6 @@ private slots:
     void quitFromTheMenu();
 
 private:
-    Window& byName(const QString& name);
     TopWindow* open(Window& w);
     TopWindow* openQuiz();
 
@@ -82,42 +81,16 @@ void TestWindows::init()
 void TestWindows::cleanup()
 {
     if (!host->ended()) {
-        for (Window* w :
-             {static_cast<Window*>(&program->quiz().atari()),
-              static_cast<Window*>(&program->quiz().hazure()),
-              static_cast<Window*>(&program->quiz()), static_cast<Window*>(&program->practice()),
-              static_cast<Window*>(&program->about()), static_cast<Window*>(&program->mainWindow()),
-              static_cast<Window*>(&program->splash())})
+        for (Window* w : program->windows())
             host->close(*w);
     }
     program.reset();
     host.reset();
 }
 
-Window& TestWindows::byName(const QString& name)
-{
-    Program& p = *program;
-    if (name == "opening")
-        return p.splash();
-    if (name == "zuvkamain")
-        return p.mainWindow();
-    if (name == "mondai1")
-        return p.practice();
-    if (name == "mondai2")
-        return p.quiz();
-    if (name == "atari")
-        return p.quiz().atari();
-    if (name == "hazure")
-        return p.quiz().hazure();
-    return p.about();
-}
-
 TopWindow* TestWindows::open(Window& w)
 {
-    if (&w == &program->quiz().atari() || &w == &program->quiz().hazure())
-        host->openModeless(program->quiz()); // they read its sound box
-    host->openModeless(w);
-    return shown(*host, w);
+    return openHeld(*host, w);
 }
 
 TopWindow* TestWindows::openQuiz()
@@ -129,22 +102,22 @@ TopWindow* TestWindows::openQuiz()
 
 void TestWindows::clientSizes_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QSize>("client");
-    QTest::addRow("splash") << "opening" << QSize(249, 97);
-    QTest::addRow("main") << "zuvkamain" << QSize(780, 457);
-    QTest::addRow("practice") << "mondai1" << QSize(782, 479);
-    QTest::addRow("quiz") << "mondai2" << QSize(782, 479);
-    QTest::addRow("right") << "atari" << QSize(297, 113);
-    QTest::addRow("wrong") << "hazure" << QSize(297, 113);
-    QTest::addRow("about") << "ver" << QSize(249, 172);
+    addWindowRows();
 }
 
 void TestWindows::clientSizes()
 {
     QFETCH(QString, window);
-    QFETCH(QSize, client);
-    TopWindow* top = open(byName(window));
+    // The sizes as designed, where a window's table is checked against them.
+    const QHash<QString, QSize> designed{{"opening", {249, 97}},  {"zuvkamain", {780, 457}},
+                                         {"mondai1", {782, 479}}, {"mondai2", {782, 479}},
+                                         {"atari", {297, 113}},   {"hazure", {297, 113}},
+                                         {"ver", {249, 172}}};
+    Window& w = windowNamed(*program, window);
+    const QSize client(px(w.def().width), px(w.def().height));
+    if (designed.contains(window))
+        QCOMPARE(client, designed[window]);
+    TopWindow* top = open(w);
     QVERIFY(top);
     QCOMPARE(top->view()->size(), client);
     // Only the menu bar adds to the client area.
@@ -155,15 +128,13 @@ void TestWindows::clientSizes()
 
 void TestWindows::controlsAtTheirPlaces_data()
 {
-    QTest::addColumn<QString>("window");
-    for (const char* w : {"opening", "zuvkamain", "mondai1", "mondai2", "atari", "hazure", "ver"})
-        QTest::addRow("%s", w) << QString::fromLatin1(w);
+    addWindowRows();
 }
 
 void TestWindows::controlsAtTheirPlaces()
 {
     QFETCH(QString, window);
-    Window& w = byName(window);
+    Window& w = windowNamed(*program, window);
     TopWindow* top = open(w);
     QVERIFY(top);
     int checked = 0;
@@ -233,7 +204,7 @@ void TestWindows::colours()
     QFETCH(QString, window);
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
-    TopWindow* top = open(byName(window));
+    TopWindow* top = open(windowNamed(*program, window));
     QVERIFY(top);
     QCOMPARE(QColor(rgb(grabClient(top), at.x(), at.y())), QColor(colour));
 }
@@ -249,7 +220,7 @@ void TestWindows::marksInWhite_data()
 void TestWindows::marksInWhite()
 {
     QFETCH(QString, window);
-    Window& w = byName(window);
+    Window& w = windowNamed(*program, window);
     TopWindow* top = open(w);
     QVERIFY(top);
     const QImage image = grabClient(top);
@@ -335,7 +306,7 @@ int inkRows(const QImage& image, QRect inside, QRgb back)
 void TestWindows::textFitsItsBox()
 {
     QFETCH(QString, window);
-    Window& w = byName(window);
+    Window& w = windowNamed(*program, window);
     TopWindow* top = open(w);
     QVERIFY(top);
     // Brackets and kanji reach from the top to the bottom of the ink.

@@ -97,9 +97,7 @@ private slots:
 
     void cleanup()
     {
-        for (Window* w :
-             {static_cast<Window*>(&program->practice()), static_cast<Window*>(&program->about()),
-              static_cast<Window*>(&program->mainWindow())})
+        for (Window* w : program->windows())
             host->close(*w);
         program.reset();
         host.reset();

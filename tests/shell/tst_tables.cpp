@@ -2,8 +2,8 @@
 // prompts name elements that exist, and running every handler in reach asks
 // for no name the table lacks. A misspelt name shows here, never at a click.
 
-#include "shell/program/program.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/programwindows.h"
 #include "tests/support/scriptedhost.h"
 
 #include <QTest>
@@ -61,20 +61,6 @@ class TablesTest : public QObject {
     DataFileFixture file;
     Program program{host};
 
-    Window& byName(const QString& name)
-    {
-        for (Window* w :
-             {static_cast<Window*>(&program.splash()), static_cast<Window*>(&program.mainWindow()),
-              static_cast<Window*>(&program.practice()), static_cast<Window*>(&program.quiz()),
-              static_cast<Window*>(&program.quiz().atari()),
-              static_cast<Window*>(&program.quiz().hazure()),
-              static_cast<Window*>(&program.about())}) {
-            if (w->name() == name)
-                return *w;
-        }
-        qFatal("no window %s", qPrintable(name));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -82,17 +68,11 @@ private slots:
         host.dataFile = file.path();
     }
 
-    void everyWindow_data()
-    {
-        QTest::addColumn<QString>("window");
-        for (const char* name :
-             {"opening", "zuvkamain", "mondai1", "mondai2", "atari", "hazure", "ver"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
+    void everyWindow_data() { addWindowRows(); }
     void everyWindow()
     {
         QFETCH(QString, window);
-        Window& w = byName(window);
+        Window& w = windowNamed(program, window);
         QCOMPARE(problems(w.def()), QStringList());
         QCOMPARE(w.misspelt(), QStringList()); // handlers bound to names that exist
 
