@@ -311,8 +311,7 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    host = std::make_unique<QtHost>();
-    host->setLockName(QStringLiteral("zuvka-a11y-%1.lock").arg(QCoreApplication::applicationPid()));
+    host = testHost();
     host->setDataFilePath(data->path());
     host->setSound(&sound);
     host->setClock(&clock);

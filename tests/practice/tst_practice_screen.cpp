@@ -105,9 +105,7 @@ private slots:
 
     void init()
     {
-        host = std::make_unique<QtHost>();
-        host->setLockName(
-            QStringLiteral("zuvka-practice-test-%1.lock").arg(QCoreApplication::applicationPid()));
+        host = testHost();
         file = std::make_unique<DataFileFixture>();
         file->write(dataFile());
         host->setDataFilePath(file->path());

@@ -10,14 +10,71 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 namespace zuvka::test {
 
 inline void setUpLikeTheProgram()
 {
     setUpApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
+}
+
+// Fails the running test at once, naming its text, when a message box
+// shows that the test did not announce with expectMessageBox(): nobody
+// would answer it, and the test would wait for its time-out instead.
+class MessageBoxGuard final : public QObject {
+public:
+    static MessageBoxGuard& instance()
+    {
+        static MessageBoxGuard* guard = [] {
+            auto* g = new MessageBoxGuard;
+            qApp->installEventFilter(g);
+            return g;
+        }();
+        return *guard;
+    }
+    int expected = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (!box)
+            return false;
+        if (expected > 0) {
+            --expected;
+            return false;
+        }
+        QTest::qFail(qPrintable(QStringLiteral("a message box nobody expected: ") + box->text()),
+                     __FILE__, __LINE__);
+        QMetaObject::invokeMethod(
+            box, [box] { box->done(QMessageBox::No); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// The next `count` message boxes are the test's own to answer.
+inline void expectMessageBox(int count = 1)
+{
+    MessageBoxGuard::instance().expected += count;
+}
+
+// A Qt host for a widget test: a lock of its own, which no other host of
+// this run or of a suite beside it shares, so that a lock left held never
+// makes another test a second copy; and a message box the test did not
+// expect fails it at once.
+inline std::unique_ptr<QtHost> testHost()
+{
+    static QTemporaryDir locks; // a lock file outlives its holder
+    static int made = 0;
+    MessageBoxGuard::instance();
+    auto host = std::make_unique<QtHost>();
+    host->setLockName(locks.filePath(QStringLiteral("zuvka-%1.lock").arg(++made)));
+    return host;
 }
 
 inline TopWindow* shown(QtHost& host, const Window& window)

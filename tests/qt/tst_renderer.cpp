@@ -170,9 +170,7 @@ void TestRenderer::initTestCase()
 
 void TestRenderer::init()
 {
-    host = std::make_unique<QtHost>();
-    static QTemporaryDir lockDir; // the lock file outlives its holder
-    host->setLockName(lockDir.filePath(QStringLiteral("zuvka.lock")));
+    host = testHost();
     window = std::make_unique<TestWindow>(*host);
 }
 
@@ -556,6 +554,7 @@ void TestRenderer::messageBoxes()
             captions << b->text();
         QTest::mouseClick(list.value(pressIndex), Qt::LeftButton);
     });
+    expectMessageBox();
     const int pressed = host->messageBox(text, style, QString());
     QCOMPARE(title, "zuvka");
     QCOMPARE(seen, shownText);

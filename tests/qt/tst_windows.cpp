@@ -69,9 +69,7 @@ void TestWindows::initTestCase()
 
 void TestWindows::init()
 {
-    host = std::make_unique<QtHost>();
-    static QTemporaryDir lockDir; // the lock file outlives its holder
-    host->setLockName(lockDir.filePath(QStringLiteral("zuvka.lock")));
+    host = testHost();
     host->setDataFilePath(sampleDataPath());
     sound.log.clear();
     host->setSound(&sound);
@@ -513,6 +511,7 @@ void TestWindows::quitFromTheMenu()
     QAction* endme = top->findChild<QAction*>("endme");
     QVERIFY(endme);
     auto answer = [this](QMessageBox::StandardButton button) {
+        expectMessageBox();
         QTimer::singleShot(0, this, [button] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);

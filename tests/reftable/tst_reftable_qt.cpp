@@ -85,9 +85,7 @@ private slots:
 
     void init()
     {
-        host = std::make_unique<QtHost>();
-        host->setLockName(
-            QStringLiteral("zuvka-reftable-%1.lock").arg(QCoreApplication::applicationPid()));
+        host = testHost();
         host->setDataFilePath(sampleDataPath());
         program = std::make_unique<Program>(*host);
         host->openModeless(program->mainWindow());

@@ -9,6 +9,7 @@
 #include "shell/qt/application.h"
 #include "shell/qt/qthost.h"
 #include "shell/qt/qtsound.h"
+#include "tests/qt/qtsupport.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
@@ -126,11 +127,10 @@ void TestSoak::initTestCase()
     // The sounds are opened by bare name, as in the program's own directory.
     QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR")));
 
-    host = std::make_unique<QtHost>();
+    host = testHost();
     // The sound module from beside the program, as the program loads it.
     sound = std::make_unique<QtSound>(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
     host->setSound(sound.get());
-    host->setLockName(QStringLiteral("zuvka-soak-%1.lock").arg(QCoreApplication::applicationPid()));
     host->setDataFilePath(sampleDataPath());
     program = std::make_unique<Program>(*host);
 
