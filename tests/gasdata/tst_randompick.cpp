@@ -18,6 +18,7 @@ private slots:
     void pickRejectsDrawsOutsideTheBounds_data();
     void pickRejectsDrawsOutsideTheBounds();
     void pickReseedsAtEveryCall();
+    void aDrawPastTheScriptFailsOnlyItsTest();
     void standardRandomIsUniformOverClockSeeds_data();
     void standardRandomIsUniformOverClockSeeds();
 };
@@ -113,6 +114,19 @@ void TestRandomPick::pickReseedsAtEveryCall()
     QCOMPARE(pickrandom(1, 6, clock, random), 5);
     QCOMPARE(pickrandom(1, 6, clock, random), 2);
     QCOMPARE(random.seeds, (std::vector<quint32>{103, 5900, 2030}));
+}
+
+// The scripted generator of the tests: a draw past its script fails the
+// running test function, and the pick still ends, so that the binary goes
+// on to its later functions.
+void TestRandomPick::aDrawPastTheScriptFailsOnlyItsTest()
+{
+    FixedClock clock;
+    ScriptedRandom random;
+    random.queueDigits({9}); // outside 1 to 6: a second draw is needed
+    QEXPECT_FAIL("", "the second draw has no script", Continue);
+    const int picked = pickrandom(1, 6, clock, random);
+    QVERIFY(picked >= 1 && picked <= 6);
 }
 
 void TestRandomPick::standardRandomIsUniformOverClockSeeds_data()

@@ -3,26 +3,29 @@
 #include <QTest>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zuvka::test {
 
 float ScriptedRandom::next()
 {
     ++draws_;
-    if (values.empty()) {
-        if (fallback)
-            return *fallback;
-        const QString message =
-            QStringLiteral("random draw %1 after %2 seeds: the script has run out")
-                .arg(draws_)
-                .arg(seeds.size());
-        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-        throw std::logic_error(message.toStdString()); // leaves the handler at once
+    if (!values.empty()) {
+        const float v = values.front();
+        values.pop_front();
+        return v;
     }
-    const float v = values.front();
-    values.pop_front();
-    return v;
+    if (fallback)
+        return *fallback;
+    if (!QTest::currentTestFailed()) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("random draw %1 after %2 seeds: the script has run out")
+                           .arg(draws_)
+                           .arg(seeds.size())),
+            __FILE__, __LINE__);
+    }
+    // The digits round and round, so that a pick drawing until one falls in
+    // its range ends, and the test goes on to its end.
+    return (float(draws_ % 10) + 0.5f) / 10.0f;
 }
 
 void ScriptedHost::fireTimers(Window& window)

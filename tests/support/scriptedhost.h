@@ -35,8 +35,8 @@ public:
 };
 
 // A generator that yields scripted values. A draw past the script fails the
-// test at once, naming the draw, rather than looping for ever on one value;
-// a test may set a fallback to draw instead.
+// running test function, naming the draw, and the later functions still
+// run; a test may set a fallback to draw instead.
 class ScriptedRandom final : public RandomGenerator {
 public:
     std::deque<float> values;
