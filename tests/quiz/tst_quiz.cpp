@@ -185,6 +185,34 @@ private slots:
         QCOMPARE(m().firstFocus(), QStringLiteral("Command10"));
     }
 
+    // Every timer of a feedback window, with its interval: each window shows
+    // for as long as its one timer runs, and that timer closes it.
+    void feedbackWindowsLastTheirTime_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("timers"); // name and milliseconds
+        QTest::addRow("right") << "atari" << QStringList{"Timer1 1200"};
+        QTest::addRow("wrong") << "hazure" << QStringList{"Timer1 700"};
+    }
+    void feedbackWindowsLastTheirTime()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, timers);
+        Window& w = window == "atari" ? static_cast<Window&>(quiz->atari()) : quiz->hazure();
+        QCOMPARE(w.name(), window);
+        QStringList found;
+        for (const ElementDef& e : w.def().elements) {
+            if (e.kind == Kind::Timer)
+                found << QStringLiteral("%1 %2").arg(e.name).arg(e.interval());
+        }
+        QCOMPARE(found, timers);
+        host->duringModal = nullptr;
+        host->openModal(w, quiz);
+        QVERIFY(w.isOpen());
+        QVERIFY(w.activate(u"Timer1"));
+        QVERIFY(!w.isOpen());
+    }
+
     // A keyboard learner's focus, moved as the view moves it: wherever the
     // model sends it after each handler.
     // Steps: "start" (carbon dioxide), "hint", "right", an answer button, or
