@@ -91,23 +91,11 @@ bool isSpaceLike(char32_t c)
     return c == 0x20 || c == 0x3000 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0xFEFF;
 }
 
-// Katakana that look like the kanji of the gas names.
-char32_t kanjiLookAlike(char32_t c)
+// The look-alike the gas names meet: katakana ニ (アンモニア) and kanji 二
+// (二酸化炭素). Returns the other of the pair, or 0.
+char32_t lookAlike(char32_t c)
 {
-    switch (c) {
-    case U'ニ':
-        return U'二';
-    case U'カ':
-        return U'力';
-    case U'ロ':
-        return U'口';
-    case U'エ':
-        return U'工';
-    case U'ハ':
-        return U'八';
-    default:
-        return c;
-    }
+    return c == U'ニ' ? U'二' : c == U'二' ? U'ニ' : 0;
 }
 
 // What a name looks like, whatever its widths, spaces and look-alikes.
@@ -116,7 +104,7 @@ std::u32string looks(const QString& name)
     std::u32string out;
     for (const char32_t c : name.normalized(QString::NormalizationForm_KC).toUcs4()) {
         if (!isSpaceLike(c))
-            out += kanjiLookAlike(c);
+            out += c == U'ニ' ? U'二' : c;
     }
     return out;
 }
@@ -185,8 +173,8 @@ Problem notAName(const FileView& file, int row)
                 continue;
             }
             QString text = QStringLiteral("%1 文字目が%2です").arg(i + 1).arg(described(c));
-            if (const char32_t k = kanjiLookAlike(c); k != c)
-                text += QStringLiteral("（答えのボタンは%1）").arg(described(k));
+            if (const char32_t other = lookAlike(c); other && right.contains(other))
+                text += QStringLiteral("（答えのボタンは%1）").arg(described(other));
             odd << text;
         }
         p.what = QStringLiteral("気体名「%1」は「%2」と同じに見えますが、%3。")
@@ -205,7 +193,9 @@ Problem notAName(const FileView& file, int row)
     p.what = QStringLiteral("%1 件目の気体名「%2」は、答えのボタンのどれとも違います。")
                  .arg(row)
                  .arg(quoted(name, 20));
-    if (editDistance(looks(name), looks(*closest)) <= 2)
+    // A slip of a character or two, not another word.
+    const std::u32string looked = looks(name);
+    if (editDistance(looked, looks(*closest)) <= std::max<int>(1, int(looked.size()) / 3))
         p.fix = QStringLiteral("「%1」のつもりなら、そう直してください。").arg(*closest);
     else
         p.fix = QStringLiteral("%1 件目は「%2」のはずです。").arg(row).arg(gasOf(row));

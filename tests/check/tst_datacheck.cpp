@@ -232,6 +232,9 @@ void TestDataCheck::check_data()
     QTest::addRow("katakana ni")
         << editLine(4, [](QString l) { return l.replace(0, 1, QStringLiteral("ニ")); }) << 4 << 1
         << "1 文字目がカタカナの「ニ」（U+30CB）です（答えのボタンは漢字の「二」（U+4E8C））" << 0;
+    QTest::addRow("kanji ni")
+        << editLine(5, [](QString l) { return l.replace(3, 1, QStringLiteral("二")); }) << 5 << 1
+        << "4 文字目が漢字の「二」（U+4E8C）です（答えのボタンはカタカナの「ニ」（U+30CB））" << 0;
     QTest::addRow("full-width space")
         << editLine(3, [](QString l) { return l.replace(0, 2, QStringLiteral("\"水素　\"")); }) << 3
         << 1 << "3 文字目が全角スペース（U+3000）" << 0;
