@@ -81,7 +81,7 @@ bool hasNonAscii(QByteArrayView bytes)
 // read as half-width katakana or not at all.
 bool looksLikeEucJp(QByteArrayView b)
 {
-    int pairs = 0;
+    int pairs = 0, kana = 0;
     for (qsizetype i = 0; i < b.size();) {
         const uchar c = uchar(b[i]);
         const auto in = [&](qsizetype at, uchar lo, uchar hi) {
@@ -91,6 +91,7 @@ bool looksLikeEucJp(QByteArrayView b)
             ++i;
         } else if (c >= 0xA1 && c <= 0xFE && in(i + 1, 0xA1, 0xFE)) {
             ++pairs;
+            kana += c == 0xA4 || c == 0xA5; // hiragana and katakana
             i += 2;
         } else if (c == 0x8E && in(i + 1, 0xA1, 0xDF)) {
             i += 2;
@@ -101,7 +102,9 @@ bool looksLikeEucJp(QByteArrayView b)
             return false;
         }
     }
-    if (pairs < 2)
+    // Text of half-width katakana alone is CP932 too; Japanese in EUC-JP
+    // has kana in it.
+    if (pairs < 2 || kana == 0)
         return false;
     // Real CP932 Japanese is mostly double-byte; EUC-JP read as CP932 is
     // mostly half-width katakana (A1 to DF) or unreadable.
