@@ -56,6 +56,17 @@ QString Problem::text() const
     return what + effect + fix;
 }
 
+namespace {
+
+// In the order of the file, the whole file's first.
+void sortByPlace(std::vector<Problem>& problems)
+{
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+}
+
+} // namespace
+
 std::vector<Problem> findProblems(const FileView& file)
 {
     if (std::optional<Problem> save = wrongSave(file))
@@ -71,8 +82,7 @@ std::vector<Problem> findProblems(const FileView& file)
         gasRowProblems(file, out);
         boxProblems(file, out);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+    sortByPlace(out);
     return out;
 }
 
@@ -169,12 +179,10 @@ std::vector<Problem> explain(QByteArrayView bytes, qint64 size, int depth)
                  std::back_inserter(cause.follows), [](const Problem& p) { return p.toFix; });
     cause.repair.reset();
     mended.push_back(std::move(cause));
-    std::stable_sort(mended.begin(), mended.end(),
-                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+    sortByPlace(mended);
     return mended;
 }
 
-// What follows from another mistake is mended with it: its own fix is not said.
 // When the read's limit cuts the shown records, what is missing beyond the
 // cut follows from it.
 void gatherBehindCut(std::vector<Problem>& problems)
@@ -193,11 +201,11 @@ void gatherBehindCut(std::vector<Problem>& problems)
         (behind && p.toFix ? limit.follows : rest).push_back(std::move(p));
     }
     rest.push_back(std::move(limit));
-    std::stable_sort(rest.begin(), rest.end(),
-                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+    sortByPlace(rest);
     problems = std::move(rest);
 }
 
+// What follows from another mistake is mended with it: its own fix is not said.
 Finding toFinding(const FileView& file, const Problem& p, bool follows = false)
 {
     Finding f{.kind = p.kind,
