@@ -185,6 +185,11 @@ void TestChmFile::decodesByDeclaredCharset_data()
         << QByteArray("<meta charset='x-sjis'>") + sjis << "<meta charset='x-sjis'>" + sjisText;
     QTest::addRow("nothing declared, UTF-8") << QStringLiteral("酸素").toUtf8() << "酸素";
     QTest::addRow("nothing declared, CP932") << sjis << sjisText;
+    // As the data file reads them: an unassigned pair is U+FFFD and the
+    // control code 0x7F stays itself.
+    QTest::addRow("Shift_JIS as the data file reads it")
+        << QByteArray("<meta charset=\"shift_jis\">\x85\x40\x7F")
+        << QStringLiteral("<meta charset=\"shift_jis\">\uFFFD\x7F");
     QTest::addRow("unknown charset declared") << QByteArray("<meta charset=\"x-nonesuch\">") + sjis
                                               << "<meta charset=\"x-nonesuch\">" + sjisText;
 }

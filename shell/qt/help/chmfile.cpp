@@ -1,5 +1,6 @@
 #include "shell/qt/help/chmfile.h"
 
+#include "gasdata/cp932.h"
 #include "shell/qt/help/memorysystem.h"
 
 #include <QDir>
@@ -61,14 +62,6 @@ bool isShiftJisName(const QByteArray& name)
                                          "ms_kanji",   "cp932",     "windows-31j", "csshiftjis",
                                          "x-ms-cp932", "ms932"};
     return names.contains(name);
-}
-
-QString decodeCp932(const QByteArray& bytes)
-{
-    // The Windows table: glibc's Shift_JIS maps 0x5C to the yen sign and
-    // 0x8160 to the wave dash, where Windows has the backslash and U+FF5E.
-    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
 }
 
 QString decodeEntities(const QString& text)
