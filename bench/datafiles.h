@@ -3,10 +3,11 @@
 // The data files the benchmarks read: seven records, and 100 MB files
 // written on demand, well-formed or not.
 
+#include "gasdata/cp932.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,8 +25,7 @@ inline QByteArray sevenRecords()
         "アンモニア,NH3,無色,刺激臭,軽い,非常に溶けやすい,上方置換,水溶液はアルカリ性\r\n"
         "窒素,N2,無色,無臭,少し軽い,溶けにくい,水上置換,空気の約78％\r\n"
         "塩素,Cl2,黄緑色,刺激臭,重い,溶けやすい,下方置換,漂白作用・殺菌作用がある\r\n");
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
+    return encodeCp932(text).bytes;
 }
 
 constexpr qint64 hundredMB = 100 * 1024 * 1024;

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace zuvka::check {
 namespace {
@@ -17,17 +16,10 @@ ConvertResult refuse(ConvertResult::Status status, const QString& message)
     return {status, {message}};
 }
 
-// The CP932 bytes of one character, empty when CP932 cannot hold it: ICU's
-// table writes some characters as a look-alike ("best fit"), which reading
-// back shows.
-QByteArray encodeOne(QStringEncoder& encoder, QStringView character)
+// The CP932 bytes of one character, empty when CP932 cannot hold it.
+QByteArray encodeOne(QStringView character)
 {
-    if (character.size() == 1 && character[0].unicode() < 0x80)
-        return QByteArray(1, char(character[0].unicode()));
-    QByteArray bytes = encoder.encode(character);
-    if (decodeCp932(bytes) != character)
-        return {};
-    return bytes;
+    return encodeCp932(character).bytes;
 }
 
 // Characters that Unicode holds twice and other code pages map to the one
@@ -98,7 +90,6 @@ ConvertResult convertToCp932(const QString& in, const QString& out)
                                      "変換はいりません）。何も書いていません。")
                           .arg(visible(in)));
 
-    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
     QByteArray cp932;
     QStringList missing, replaced;
     int line = 1, column = 0;
@@ -109,7 +100,7 @@ ConvertResult convertToCp932(const QString& in, const QString& out)
         ++column;
         const QString place = QStringLiteral("%1 行 %2 文字目: ").arg(line).arg(column);
         const QChar to = character.size() == 1 ? cp932LookAlike(character[0]) : QChar();
-        const QByteArray bytes = encodeOne(encoder, to.isNull() ? character : QStringView(&to, 1));
+        const QByteArray bytes = encodeOne(to.isNull() ? character : QStringView(&to, 1));
         if (bytes.isEmpty())
             missing << QStringLiteral("✗ ") + place +
                            QStringLiteral("「%1」（%2）は Shift_JIS（CP932）にない文字です。")

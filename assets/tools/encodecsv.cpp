@@ -3,6 +3,7 @@
 // reader counts fields and ignores lines: one missing comma would shift every
 // later gas. Any character that CP932 cannot hold stops the build.
 
+#include "gasdata/cp932.h"
 #include "gasdata/readdata.h"
 #include "gasdata/recordtable.h"
 
@@ -10,7 +11,6 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <cstdio>
@@ -100,31 +100,19 @@ QString quoted(const QString& field)
     return u'"' + escaped + u'"';
 }
 
-// Encodes one field, naming the first character CP932 cannot hold. A
-// character the encoder maps to a look-alike fails too, since the program
-// would then show something other than the source says.
+// Encodes one field, naming the first character CP932 cannot hold.
 QByteArray encodeField(const QString& field, qsizetype record, qsizetype column)
 {
-    QStringEncoder encode("windows-31j", QStringConverter::Flag::Stateless);
-    QStringDecoder decode("windows-31j", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encode.encode(field);
-    const bool lost = encode.hasError() || QString(decode.decode(bytes)) != field;
-    if (!lost)
-        return bytes;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const qsizetype n = field[i].isHighSurrogate() && i + 1 < field.size() ? 2 : 1;
-        const QString one = field.mid(i, n);
-        QStringEncoder encodeOne("windows-31j", QStringConverter::Flag::Stateless);
-        const QByteArray b = encodeOne.encode(one);
-        if (encodeOne.hasError() || QString(decode.decode(b)) != one)
-            fail(QStringLiteral("record %1, field %2: \"%3\" (U+%4) has no CP932 form")
-                     .arg(record)
-                     .arg(column)
-                     .arg(one)
-                     .arg(one.toUcs4().value(0), 4, 16, QChar(u'0')));
-        i += n - 1;
-    }
-    fail(QStringLiteral("record %1, field %2 does not survive CP932").arg(record).arg(column));
+    const zuvka::Cp932Bytes encoded = zuvka::encodeCp932(field);
+    if (encoded)
+        return encoded.bytes;
+    const qsizetype at = encoded.unmapped.first();
+    const QString one = field.mid(at, field[at].isHighSurrogate() ? 2 : 1);
+    fail(QStringLiteral("record %1, field %2: \"%3\" (U+%4) has no CP932 form")
+             .arg(record)
+             .arg(column)
+             .arg(one)
+             .arg(one.toUcs4().value(0), 4, 16, QChar(u'0')));
 }
 
 } // namespace
@@ -137,9 +125,6 @@ int main(int argc, char** argv)
     }
     const QString sourcePath = QString::fromLocal8Bit(argv[1]);
     const QString outputPath = QString::fromLocal8Bit(argv[2]);
-
-    if (!QStringEncoder("windows-31j").isValid())
-        fail(QStringLiteral("this Qt has no windows-31j codec (built without ICU?)"));
 
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))

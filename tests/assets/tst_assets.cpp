@@ -1,3 +1,4 @@
+#include "gasdata/cp932.h"
 #include "gasdata/readdata.h"
 #include "gasdata/recordtable.h"
 #include "tests/support/fixtures.h"
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QStringDecoder>
 #include <QtEndian>
 #include <QTest>
 
@@ -125,10 +125,7 @@ private slots:
         QFile file(test::sampleDataPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QStringDecoder decode("windows-31j", QStringConverter::Flag::Stateless);
-        const QString text = decode.decode(bytes);
-        QVERIFY(!decode.hasError());
-        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+        QVERIFY(!decodeCp932(bytes).contains(QChar::ReplacementCharacter));
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count("\n"), 7);
         QCOMPARE(bytes.count("\r\n"), 7);

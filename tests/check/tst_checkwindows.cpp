@@ -4,14 +4,13 @@
 
 #include "check/datacheck.h"
 #include "check/problems.h"
+#include "gasdata/cp932.h"
 #include "practice/mondai1.h"
 #include "quiz/mondai2.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scriptedhost.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 using namespace zuvka;
@@ -25,16 +24,14 @@ QStringList shippedLines()
     QFile f(sampleDataPath());
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringDecoder decode("windows-31j");
-    QStringList lines = QString(decode.decode(f.readAll())).split(QStringLiteral("\r\n"));
+    QStringList lines = decodeCp932(f.readAll()).split(QStringLiteral("\r\n"));
     lines.removeLast();
     return lines;
 }
 
 QByteArray joined(const QStringList& lines)
 {
-    QStringEncoder encode("windows-31j");
-    return encode.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 } // namespace

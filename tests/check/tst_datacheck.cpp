@@ -1,5 +1,6 @@
 #include "check/datacheck.h"
 #include "check/textwidth.h"
+#include "gasdata/cp932.h"
 #include "gasdata/readdata.h"
 #include "tests/support/fixtures.h"
 
@@ -19,6 +20,7 @@
 
 using namespace zuvka;
 using namespace zuvka::check;
+using zuvka::test::cp932;
 using zuvka::test::DataFileFixture;
 
 Q_DECLARE_METATYPE(Finding::Kind)
@@ -31,15 +33,9 @@ QByteArray encoded(const char* codec, const QString& text)
     return encode.encode(text);
 }
 
-QByteArray cp932(const QString& text)
-{
-    return encoded("windows-31j", text);
-}
-
 QString sixGasText()
 {
-    QStringDecoder decode("windows-31j");
-    return decode.decode(test::sixGasFile());
+    return decodeCp932(test::sixGasFile());
 }
 
 QStringList sixGasLines()

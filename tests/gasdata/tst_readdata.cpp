@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -22,18 +21,13 @@
 #include <memory>
 
 using namespace zuvka;
+using zuvka::test::cp932;
 using zuvka::test::DataFileFixture;
 using zuvka::test::gasNames;
 
 using Rows = QList<QStringList>;
 
 namespace {
-
-QByteArray cp932(const QString& text)
-{
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
-}
 
 const QStringList headings =
     QStringLiteral("気体,化学式,色,におい,空気と比べた時,水に対する溶け方,集め方,その他の性質")

@@ -5,7 +5,6 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/scriptedhost.h"
 
-#include <QStringEncoder>
 #include <QTest>
 
 #include <algorithm>
@@ -26,12 +25,6 @@ QString coverOf(int item)
 QString arrowOf(int item)
 {
     return QStringLiteral("Command%1").arg(item);
-}
-
-QByteArray cp932(const QString& text)
-{
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
 }
 
 // The six gases in reverse order of rows, so that no row holds the gas its

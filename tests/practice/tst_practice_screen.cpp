@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -43,8 +42,7 @@ QByteArray dataFile()
         }
         text += QStringLiteral("\r\n");
     }
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
+    return cp932(text);
 }
 
 QRect rectOf(const Window& window, const char* element)

@@ -1,8 +1,9 @@
 #include "tests/support/fixtures.h"
 
+#include "gasdata/cp932.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 
 namespace zuvka::test {
 
@@ -20,8 +21,7 @@ void DataFileFixture::write(const QByteArray& bytes)
 
 void DataFileFixture::writeText(const QString& text)
 {
-    QStringEncoder encode("windows-31j");
-    write(encode.encode(text));
+    write(cp932(text));
 }
 
 void DataFileFixture::remove()
@@ -44,8 +44,16 @@ QByteArray sixGasFile()
             text += QStringLiteral(",%1-%2").arg(gas).arg(column);
         text += QStringLiteral("\r\n");
     }
-    QStringEncoder encode("windows-31j");
-    return encode.encode(text);
+    return cp932(text);
+}
+
+QByteArray cp932(const QString& text)
+{
+    const Cp932Bytes encoded = encodeCp932(text);
+    if (!encoded)
+        qFatal("a fixture holds \"%s\", which CP932 cannot hold",
+               qPrintable(text.mid(encoded.unmapped.first(), 2)));
+    return encoded.bytes;
 }
 
 } // namespace zuvka::test

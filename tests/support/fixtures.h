@@ -32,6 +32,10 @@ inline const QString gasNames[6] = {
     QStringLiteral("アンモニア"), QStringLiteral("窒素"), QStringLiteral("塩素"),
 };
 
+// `text` encoded as CP932. A character CP932 cannot hold ends the test
+// program, naming it.
+QByteArray cp932(const QString& text);
+
 // A small CP932 file: headings, then the six gases with properties
 // "<gas>-<column>" in columns 2 to 8.
 QByteArray sixGasFile();
