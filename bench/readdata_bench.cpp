@@ -66,6 +66,13 @@ void BM_readdata_100MB_oneField(benchmark::State& state)
     fill(state, files().big("onefield.csv", {}, "x"), 1);
 }
 
+// One field of kanji whose bytes can each lead a pair: where the cap cuts
+// it, the reader must find the last character's start.
+void BM_readdata_100MB_kanji(benchmark::State& state)
+{
+    fill(state, files().big("kanji.csv", {}, "\x88\x9F"), 1);
+}
+
 void BM_readdata_100MB_unterminatedQuote(benchmark::State& state)
 {
     fill(state, files().big("unterminated.csv", "\"", "x,\r\n"), 1);
@@ -93,6 +100,7 @@ BENCHMARK(BM_readdata_1MBField);
 BENCHMARK(BM_readdata_100MB_blanks);
 BENCHMARK(BM_readdata_100MB_afterQuote);
 BENCHMARK(BM_readdata_100MB_oneField);
+BENCHMARK(BM_readdata_100MB_kanji);
 BENCHMARK(BM_readdata_100MB_unterminatedQuote);
 BENCHMARK(BM_readdata_100MB_badPairs);
 BENCHMARK(BM_readdata_100MB_lineEnds);

@@ -14,18 +14,17 @@ bool isBlank(char c)
 }
 
 // A cut can fall between the two bytes of a character; its first byte alone
-// is no character.
+// is no character. A byte that leads no pair ends a character, and every
+// lead byte is a trail byte too, so the lead bytes after the last such byte
+// pair off from the first: an odd run ends in a lone lead byte.
 void dropBrokenPair(QByteArray& value)
 {
-    qsizetype i = 0;
-    while (i < value.size()) {
-        const qsizetype width = cp932CharWidth(value, i);
-        if (i + width == value.size() && width == 1 && isCp932Lead(value.back())) {
-            value.chop(1);
-            return;
-        }
-        i += width;
-    }
+    const char* const end = value.constData() + value.size();
+    qsizetype run = 0;
+    while (run < value.size() && isCp932Lead(end[-1 - run]))
+        ++run;
+    if (run % 2 == 1)
+        value.chop(1);
 }
 
 } // namespace

@@ -366,6 +366,12 @@ void TestReaddata::longField_data()
         << QByteArray(cap - 1, 'x') + "\x82\xA0\x82\xA0" << x.left(cap - 1);
     QTest::addRow("cut after a character")
         << QByteArray(cap - 2, 'x') + "\x82\xA0\x82\xA0" << x.left(cap - 2) + u'あ';
+    // 亜 is 88 9F, two bytes that can each lead a pair.
+    QTest::addRow("cut inside a character of two lead bytes")
+        << QByteArray(cap - 3, 'x') + "\x88\x9F\x88\x9F" << x.left(cap - 3) + u'亜';
+    QTest::addRow("cut after characters of two lead bytes")
+        << QByteArray(cap - 4, 'x') + "\x88\x9F\x88\x9F\x88\x9F"
+        << x.left(cap - 4) + QStringLiteral("亜亜");
 }
 
 // A field longer than 64 KiB keeps what lay within the cap, and the read goes
