@@ -38,7 +38,14 @@ QString openError(int error)
         return QStringLiteral("ファイルが見つかりません。");
     if (error == EACCES || error == EPERM)
         return QStringLiteral("ファイルを読み取る権限がありません。");
-    return QStringLiteral("ファイルを開けません（%1）。").arg(qt_error_string(error));
+    if (error == ELOOP)
+        return QStringLiteral("シンボリックリンクが多すぎるか、輪になっています。");
+    if (error == ENAMETOOLONG)
+        return QStringLiteral("ファイルの名前が長すぎます。");
+    if (error == EIO)
+        return QStringLiteral("ディスクの読み書きに失敗しました。");
+    // The system's own words would be English.
+    return QStringLiteral("ファイルを開けません（エラー番号 %1）。").arg(error);
 }
 
 // Looks before it opens, so a device is never opened at all, and opens

@@ -414,7 +414,7 @@ void TestDataCheck::places()
     QVERIFY2(!report.contains(QStringLiteral("バイト目")), qPrintable(report));
 }
 
-enum class Obstacle { Missing, Directory, Fifo };
+enum class Obstacle { Missing, Directory, Fifo, Loop, LongName };
 Q_DECLARE_METATYPE(Obstacle)
 
 void TestDataCheck::cannotOpen_data()
@@ -424,6 +424,8 @@ void TestDataCheck::cannotOpen_data()
     QTest::addRow("directory") << Obstacle::Directory;
 #ifdef Q_OS_UNIX
     QTest::addRow("FIFO") << Obstacle::Fifo;
+    QTest::addRow("symlink loop") << Obstacle::Loop;
+    QTest::addRow("name too long") << Obstacle::LongName;
 #endif
 }
 
@@ -439,9 +441,16 @@ void TestDataCheck::cannotOpen()
     if (obstacle == Obstacle::Fifo)
         QCOMPARE(mkfifo(QFile::encodeName(data.path()).constData(), 0600), 0);
 #endif
-    const Run run = runCheck({data.path()});
+    QString path = data.path();
+    if (obstacle == Obstacle::Loop) {
+        QVERIFY(QFile::link(path, path + QStringLiteral(".loop")));
+        QVERIFY(QFile::link(path + QStringLiteral(".loop"), path));
+    }
+    if (obstacle == Obstacle::LongName)
+        path = data.dir() + u'/' + QString(300, u'a') + QStringLiteral(".csv");
+    const Run run = runCheck({path});
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains(data.path()), qPrintable(run.err));
+    QVERIFY2(run.err.contains(path), qPrintable(run.err));
     QVERIFY2(englishIn(run.err).isEmpty(), qPrintable(run.err));
 }
 
