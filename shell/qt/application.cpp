@@ -19,19 +19,44 @@ namespace zuvka {
 
 namespace {
 
+#ifdef Q_OS_UNIX
 // A D-Bus address value: bytes outside a few safe ones as %XX.
 QByteArray busAddressValue(const QByteArray& raw)
 {
     return raw.toPercentEncoding("/*", "~");
 }
 
+// The entries of a D-Bus address list that only connect. For "autolaunch:"
+// libdbus runs dbus-launch, which leaves a bus running and writes into the
+// home folder; for "unixexec:" it runs whatever program the entry names.
+QByteArray connectingOnly(const QByteArray& addresses)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray& entry : addresses.split(';')) {
+        const QByteArray method = entry.left(entry.indexOf(':'));
+        if (!entry.isEmpty() && method != "autolaunch" && method != "unixexec")
+            kept.push_back(entry);
+    }
+    return kept.join(';');
+}
+#endif
+
 } // namespace
 
 void keepToTheSessionBus()
 {
 #ifdef Q_OS_UNIX
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    // Without it Qt asks the session bus for the accessibility bus.
+    const QByteArray accessibility = connectingOnly(qgetenv("AT_SPI_BUS_ADDRESS"));
+    if (accessibility.isEmpty())
+        qunsetenv("AT_SPI_BUS_ADDRESS");
+    else
+        qputenv("AT_SPI_BUS_ADDRESS", accessibility);
+    const QByteArray session = connectingOnly(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+    if (!session.isEmpty()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", session);
         return;
+    }
     // libdbus would look for this socket itself before autolaunching.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray socket = runtime + "/bus";

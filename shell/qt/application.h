@@ -7,7 +7,9 @@ namespace zuvka {
 // Once, before QApplication: without a session bus in the environment,
 // D-Bus is turned off, so that libdbus never launches a bus of its own (which
 // writes into the home and runtime folders, and is slow enough to hold up
-// the start). A systemd user bus in the runtime folder is still used.
+// the start). A systemd user bus in the runtime folder is still used. An
+// address that would start a bus or a program ("autolaunch:", "unixexec:")
+// counts as none, for the session bus and the accessibility bus alike.
 void keepToTheSessionBus();
 
 // Once, before any window: the font names of the layouts mapped to fonts the

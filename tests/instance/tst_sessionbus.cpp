@@ -14,6 +14,8 @@ class TestSessionBus : public QObject {
 private slots:
     void neverLaunchesABus_data();
     void neverLaunchesABus();
+    void neverLaunchesAnAccessibilityBus_data();
+    void neverLaunchesAnAccessibilityBus();
 };
 
 void TestSessionBus::neverLaunchesABus_data()
@@ -30,6 +32,19 @@ void TestSessionBus::neverLaunchesABus_data()
         << QByteArray() << "socket" << QByteArray("unix:path=RUNTIME/bus");
     QTest::newRow("none, a plain file named bus")
         << QByteArray() << "file" << QByteArray("disabled:");
+    // libdbus runs dbus-launch for the one and any program for the other.
+    QTest::newRow("autolaunch") << QByteArray("autolaunch:") << "" << QByteArray("disabled:");
+    QTest::newRow("autolaunch, a user bus in the runtime folder")
+        << QByteArray("autolaunch:scope=*user") << "socket" << QByteArray("unix:path=RUNTIME/bus");
+    QTest::newRow("a program to run")
+        << QByteArray("unixexec:path=/usr/bin/dbus-daemon,argv1=--session") << ""
+        << QByteArray("disabled:");
+    QTest::newRow("a bus, autolaunch after it")
+        << QByteArray("unix:path=/run/user/1000/bus;autolaunch:") << ""
+        << QByteArray("unix:path=/run/user/1000/bus");
+    QTest::newRow("a program to run between two buses")
+        << QByteArray("unix:abstract=a;unixexec:path=/bin/sh;tcp:host=localhost,port=1") << ""
+        << QByteArray("unix:abstract=a;tcp:host=localhost,port=1");
 }
 
 void TestSessionBus::neverLaunchesABus()
@@ -68,6 +83,33 @@ void TestSessionBus::neverLaunchesABus()
     if (fd >= 0)
         ::close(fd);
     QCOMPARE(result, expected);
+}
+
+void TestSessionBus::neverLaunchesAnAccessibilityBus_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("expected"); // null: unset, Qt asks the session bus
+    QTest::newRow("unset") << QByteArray() << QByteArray();
+    QTest::newRow("a desktop's") << QByteArray("unix:path=/run/user/1000/at-spi/bus_0")
+                                 << QByteArray("unix:path=/run/user/1000/at-spi/bus_0");
+    QTest::newRow("autolaunch") << QByteArray("autolaunch:") << QByteArray();
+    QTest::newRow("a bus, autolaunch after it")
+        << QByteArray("unix:abstract=/tmp/dbus-a;autolaunch:")
+        << QByteArray("unix:abstract=/tmp/dbus-a");
+}
+
+void TestSessionBus::neverLaunchesAnAccessibilityBus()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, expected);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+    if (address.isNull())
+        qunsetenv("AT_SPI_BUS_ADDRESS");
+    else
+        qputenv("AT_SPI_BUS_ADDRESS", address);
+    zuvka::keepToTheSessionBus();
+    QCOMPARE(qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"), !expected.isNull());
+    QCOMPARE(qgetenv("AT_SPI_BUS_ADDRESS"), expected);
 }
 
 QTEST_APPLESS_MAIN(TestSessionBus)

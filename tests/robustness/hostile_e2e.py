@@ -17,6 +17,9 @@ Usage: hostile_e2e.py CASE PATH/TO/zuvka
                  after OK, and nothing is written (ten rounds)
   slowbus        a bus that takes 1.5 s to refuse the program: the refused
                  copy still ends after OK
+  launchingbus   bus addresses that would start a bus or a program
+                 (autolaunch:, unixexec:), for the session and the
+                 accessibility bus: nothing is started, left running or written
   sound1hz       sounds that say 1 Hz, on a sound server: silence, no crash
   sound4gb       sounds whose data chunk claims 4 GB, the program's address
                  space limited to 3 GB: silence, no abort
@@ -34,6 +37,7 @@ import os
 import pwd
 import random
 import shutil
+import signal
 import socket
 import stat
 import struct
@@ -506,6 +510,68 @@ def soundhugeswap(s):
 def sound_case(row):
     return lambda program: in_world(sound_row, program, row, label=row.__name__,
                                     sound="private")
+LAUNCHING_BUSES = (
+    # row, variable, address, whether the desktop has a session bus
+    ("autolaunch", "DBUS_SESSION_BUS_ADDRESS", "autolaunch:", False),
+    ("autolaunch after a bus that is gone", "DBUS_SESSION_BUS_ADDRESS",
+     "unix:path={tmp}/gone;autolaunch:", False),
+    ("a program", "DBUS_SESSION_BUS_ADDRESS", "unixexec:path={tmp}/bus.sh", False),
+    ("autolaunch for accessibility", "AT_SPI_BUS_ADDRESS", "autolaunch:", True),
+)
+
+
+def strays(world):
+    """Live processes with the world's HOME that the world did not start:
+    what the program left running."""
+    own = {p.pid for p, _, _, _ in world.processes}
+    mark = b"\0HOME=" + world.home.encode() + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in own or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if mark in b"\0" + f.read():
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        return f"{pid} (gone)"
+
+
+def launchingbus(world, program, row, variable, address):
+    s = Session(world, program)
+    started = os.path.join(world.tmp, "bus-started")
+    with open(os.path.join(world.tmp, "bus.sh"), "w") as f:
+        f.write(f"#!/bin/sh\ntouch {started}\n")
+    os.chmod(os.path.join(world.tmp, "bus.sh"), 0o755)
+    world.env[variable] = address.format(tmp=world.tmp)
+    try:
+        copy, main = s.started()
+        about_opens_and_closes(s, main)
+        s.quit(copy, main)
+        left = [command_line(pid) for pid in strays(world)]
+        check(not left, f"{row}: left running: " + "; ".join(left))
+        check(not os.path.exists(started), f"{row}: the address's program was run")
+        written = s.written()
+        check(not written, f"{row}: written: " + ", ".join(written))
+    finally:
+        for pid in strays(world):  # what the program started, ended here
+            os.kill(pid, signal.SIGKILL)
+    print(f"  {variable}={address.format(tmp='…')}: nothing started, left running or written")
+
+
+def case_launchingbus(program):
+    require("dbus-launch")  # as on a desktop, where libdbus would autolaunch
+    for row, variable, address, bus in LAUNCHING_BUSES:
+        in_world(launchingbus, program, row, variable, address, label=row, bus=bus)
 
 
 CASES = {
@@ -519,6 +585,7 @@ CASES = {
     "sound4gb": sound_case(sound4gb),
     "soundfifoswap": sound_case(soundfifoswap),
     "soundhugeswap": sound_case(soundhugeswap),
+    "launchingbus": case_launchingbus,
 }
 
 
