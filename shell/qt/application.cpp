@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +44,48 @@ QByteArray connectingOnly(const QByteArray& addresses)
 }
 #endif
 
+QtMessageHandler qtOutput = nullptr;
+
+// The displays the platforms of QT_QPA_PLATFORM were to open.
+QString triedDisplays()
+{
+    QStringList platforms = qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    if (platforms.isEmpty())
+        platforms = {QStringLiteral("xcb"), QStringLiteral("wayland")};
+    QStringList tried;
+    for (const QString& platform : platforms) {
+        const char* var = platform == u"xcb"                ? "DISPLAY"
+                          : platform.startsWith(u"wayland") ? "WAYLAND_DISPLAY"
+                                                            : "QT_QPA_PLATFORM";
+        const QString name = QString::fromLatin1(var);
+        tried << (qEnvironmentVariableIsSet(var)
+                      ? QStringLiteral("%1=\"%2\"").arg(name, qEnvironmentVariable(var))
+                      : QStringLiteral("%1 は未設定").arg(name));
+    }
+    tried.removeDuplicates();
+    return tried.join(u'、');
+}
+
+// Qt's fatal message while QApplication is made: no platform could start.
+void noScreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        qtOutput(type, context, message);
+        return;
+    }
+    const QString text =
+        QStringLiteral("zuvka: 画面を開けませんでした（%1）\n").arg(triedDisplays());
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1); // rather than Qt's abort and its core dump
+}
+
 } // namespace
+
+void explainNoScreen()
+{
+    qtOutput = qInstallMessageHandler(noScreen);
+}
 
 void keepToTheSessionBus()
 {

@@ -12,6 +12,11 @@ namespace zuvka {
 // counts as none, for the session bus and the accessibility bus alike.
 void keepToTheSessionBus();
 
+// Once, before QApplication: when no display can be opened (none set, a
+// dead one, garbage), Qt's abort becomes a line in Japanese on stderr that
+// names the variables tried, and the program ends with status 1.
+void explainNoScreen();
+
 // Once, before any window: the font names of the layouts mapped to fonts the
 // system has, Qt's standard texts in Japanese, and no quitting behind the
 // program's back when a window closes.

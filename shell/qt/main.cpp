@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM",
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb" : "xcb;wayland");
 #endif
+    zuvka::explainNoScreen();
     QApplication app(argc, argv);
     // The program logs nothing: Qt's own warnings, such as that there is no
     // sound device, would reach whatever terminal started it.

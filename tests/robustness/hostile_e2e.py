@@ -17,6 +17,9 @@ Usage: hostile_e2e.py CASE PATH/TO/zuvka
                  after OK, and nothing is written (ten rounds)
   slowbus        a bus that takes 1.5 s to refuse the program: the refused
                  copy still ends after OK
+  nodisplay      no display to open (unset, dead, garbage; X and Wayland):
+                 a line in Japanese naming what was tried, exit status 1,
+                 no abort
   launchingbus   bus addresses that would start a bus or a program
                  (autolaunch:, unixexec:), for the session and the
                  accessibility bus: nothing is started, left running or written
@@ -47,7 +50,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from world import SLOW, Failure, check, in_world, main_for, require  # noqa: E402
+from world import SLOW, Failure, World, check, in_world, main_for, require  # noqa: E402
 from robust_e2e import QUIZ_TITLE, Session, main_windows, one_round  # noqa: E402
 from sound_e2e import answer_right, oxygen_only, peak_kib  # noqa: E402
 
@@ -322,6 +325,63 @@ def case_foreignruntime(program):
         in_world(foreignruntime, program, unset, label=f"unset={unset}", bus=False)
 
 
+# --- displays -------------------------------------------------------------
+
+NO_DISPLAY = (
+    # row, QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY (None: unset); the
+    # variables the message names
+    ("nothing set", None, None, None, ("DISPLAY", "WAYLAND_DISPLAY")),
+    ("a dead X display", None, ":{dead}", None, ("DISPLAY", "WAYLAND_DISPLAY")),
+    ("garbage for DISPLAY", None, "garbage:::", None, ("DISPLAY", "WAYLAND_DISPLAY")),
+    ("a dead Wayland display", None, None, "wayland-gone", ("DISPLAY", "WAYLAND_DISPLAY")),
+    ("garbage for WAYLAND_DISPLAY", None, None, "/\u00e9/../..", ("DISPLAY", "WAYLAND_DISPLAY")),
+    ("X only, dead", "xcb", ":{dead}", "wayland-gone", ("DISPLAY",)),
+)
+
+
+def dead_display():
+    number = 4000
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    return str(number)
+
+
+def nodisplay(world, program, row, platform, display, wayland, named):
+    s = Session(world, program)
+    dead = dead_display()
+    for var, value in (("QT_QPA_PLATFORM", platform), ("DISPLAY", display),
+                       ("WAYLAND_DISPLAY", wayland)):
+        world.env.pop(var, None)
+        if value is not None:
+            world.env[var] = value.format(dead=dead)
+    copy = s.start()
+    try:
+        code = copy.wait(20 * SLOW)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{row}: the program runs on without a screen")
+    said = world.output()
+    check(code == 1, f"{row}: the program ended with {code}, not 1")
+    check("画面を開けませんでした" in said, f"{row}: no message that no screen could be opened")
+    for var in named:
+        value = world.env.get(var)
+        shown = f'{var}="{value}"' if value is not None else f"{var} は未設定"
+        check(shown in said, f"{row}: the message does not say {shown}")
+    left = s.written()
+    check(not left, f"{row}: written: " + ", ".join(left))
+    print(f"  {row}: " + said.strip().splitlines()[-1])
+
+
+def case_nodisplay(program):
+    for row in NO_DISPLAY:
+        world = World(bus=False, platform=None)
+        try:
+            nodisplay(world, program, *row)
+        except Failure as failure:
+            raise Failure(f"{failure}\n{world.report()}") from None
+        finally:
+            world.close()
+
+
 # --- buses -----------------------------------------------------------------
 
 def case_nobus(program):
@@ -586,6 +646,7 @@ CASES = {
     "soundfifoswap": sound_case(soundfifoswap),
     "soundhugeswap": sound_case(soundhugeswap),
     "launchingbus": case_launchingbus,
+    "nodisplay": case_nodisplay,
 }
 
 
