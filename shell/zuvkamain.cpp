@@ -70,6 +70,11 @@ void Zuvkamain::opened()
         host().endProgram();
         return;
     }
+    if (const QString failure = host().lockFailure(); !failure.isEmpty()) {
+        host().messageBox(failure, mbOkCritical, QString::fromLatin1(appTitle));
+        host().endProgram();
+        return;
+    }
     helpFile_ = QStringLiteral("zuvka.chm");
 }
 

@@ -25,6 +25,7 @@ ZUVKA_TEST_PACKAGES=(
     python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
     dbus at-spi2-core python3-pyatspi
     dbus-x11 # dbus-launch, as on a desktop: libdbus can autolaunch a bus
+    strace # stops a copy at a chosen moment of its start
     weston xwayland qt6-wayland openbox
 )
 

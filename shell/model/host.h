@@ -59,6 +59,9 @@ public:
 
     // Another copy of the program is already running for this user.
     virtual bool anotherCopyRunning() = 0;
+    // Why this copy cannot tell whether another runs, a sentence for the
+    // learner, or empty. A copy that cannot tell does not run.
+    virtual QString lockFailure() = 0;
     // Opens the help file at its default topic, owned by `owner`.
     virtual void openHelp(const QString& fileName, Window& owner) = 0;
 

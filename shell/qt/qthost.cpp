@@ -242,6 +242,11 @@ bool QtHost::anotherCopyRunning()
     return instance_->anotherCopyRunning();
 }
 
+QString QtHost::lockFailure()
+{
+    return instance_->failure();
+}
+
 void QtHost::openHelp(const QString& fileName, Window& owner)
 {
 #ifdef ZUVKA_HAVE_HELP

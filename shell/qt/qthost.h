@@ -34,6 +34,7 @@ public:
     void endProgram() override;
     bool ended() const override { return ended_; }
     bool anotherCopyRunning() override;
+    QString lockFailure() override;
     void openHelp(const QString& fileName, Window& owner) override;
     SoundDevice& sound() override;
     Clock& clock() override;

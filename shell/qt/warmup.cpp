@@ -73,7 +73,7 @@ private:
         // Asked now, not when the main window opens: a copy that will be
         // refused shows its splash and its message, and nothing more.
         steps_.push_back([this] {
-            if (host_->anotherCopyRunning()) {
+            if (host_->anotherCopyRunning() || !host_->lockFailure().isEmpty()) {
                 steps_.clear();
                 emit done(false);
             }

@@ -1,6 +1,7 @@
 #include "shell/qt/singleinstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private slots:
     void oneCopyAtATime();
     void whateverTheFileHoldsNobodyIsLockedOut_data();
     void whateverTheFileHoldsNobodyIsLockedOut();
+    void aCopyThatCannotTakeTheLockSaysWhy_data();
+    void aCopyThatCannotTakeTheLockSaysWhy();
     void unusableRuntimeDirectoryLocksNothing_data();
     void unusableRuntimeDirectoryLocksNothing();
 };
@@ -134,17 +137,63 @@ void TestSingleInstance::whateverTheFileHoldsNobodyIsLockedOut()
 
     SingleInstance first(path);
     QVERIFY(!first.anotherCopyRunning());
+    QCOMPARE(first.failure(), QString());
     // A symlink is never followed: what it pointed at is left as it was.
     if (kind == u"dangling")
         QVERIFY(!QFileInfo::exists(elsewhere));
     if (kind == u"symlink")
         QCOMPARE(bytesOf(elsewhere), QByteArray("keep"));
-    // Where a lock could be made, it works from then on. (Root reads a
-    // mode 000 file all the same.)
-    if (kind != u"mode000" || ::geteuid() == 0) {
-        QVERIFY(isRegularFile(path));
-        QVERIFY(SingleInstance(path).anotherCopyRunning());
+    // The lock works from then on.
+    QVERIFY(isRegularFile(path));
+    QVERIFY(!lockIsFree(path));
+    QVERIFY(SingleInstance(path).anotherCopyRunning());
+#endif
+}
+
+void TestSingleInstance::aCopyThatCannotTakeTheLockSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder in its place") << "folder" << QStringLiteral("（フォルダーです）");
+    // Copies make way one at a time, under a lock on the folder.
+    QTest::newRow("a symlink, the folder held by another program")
+        << "held" << QStringLiteral("（ほかのプログラムが使い続けています）");
+}
+
+void TestSingleInstance::aCopyThatCannotTakeTheLockSaysWhy()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows locks with a named mutex: no lock file to stand in the way");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuvka.lock"));
+    const QByteArray lock = QFile::encodeName(path);
+    int holder = -1;
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QCOMPARE(::symlink("elsewhere", lock.constData()), 0);
+        holder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
     }
+    SingleInstance first(path);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!first.anotherCopyRunning());
+    const qint64 ms = timer.elapsed();
+    const QString failure = first.failure();
+    if (holder >= 0)
+        ::close(holder);
+    qInfo() << failure << "after" << ms << "ms";
+    QVERIFY2(failure.contains(QStringLiteral("「%1」").arg(path)) && failure.endsWith(why + u'。'),
+             qPrintable(failure));
+    QVERIFY(ms < 10000); // a bounded wait, not a hang
+    // What stood there is left as it was.
+    struct stat st {};
+    QCOMPARE(::lstat(lock.constData(), &st), 0);
+    QVERIFY(kind == u"folder" ? S_ISDIR(st.st_mode) : S_ISLNK(st.st_mode));
 #endif
 }
 

@@ -11,6 +11,12 @@ Usage: hostile_e2e.py CASE PATH/TO/zuvka
                  the message and the program goes on; the good file opens
   lockfile       an empty or garbage lock file, a dangling symlink or a FIFO
                  in its place: the program starts, and refuses a second copy
+  lockrace       a symlink or a FIFO where the lock file goes, and two copies
+                 in the worst order: one stopped right after its first look
+                 at it, the other starting meanwhile; the stopped one, let
+                 go, is refused (three rounds each)
+  lockfolder     a folder where the lock file goes: the program says it
+                 cannot take the lock, ends after OK, and no copy runs
   foreignruntime the runtime folder owned by another user, and Qt's fallback
                  spoiled too: the program starts and writes nothing there
   nobus          no session bus: two copies at once, the refused one ends
@@ -273,6 +279,82 @@ def lockfile(world, program, kind):
 def case_lockfile(program):
     for kind in LOCK_ROWS:
         in_world(lockfile, program, kind, label=kind, bus=False)
+
+
+def plant(lock, kind, world):
+    if kind == "symlink":
+        os.symlink(os.path.join(world.tmp, "elsewhere.lock"), lock)
+    elif kind == "fifo":
+        os.mkfifo(lock)
+
+
+def first_look(log, lock):
+    """The pid of the copy whose first call on the lock file strace logged."""
+    if os.path.exists(log):
+        with open(log) as f:
+            for line in f:
+                if f'"{lock}"' in line:
+                    return int(line.split()[0])
+    return None
+
+
+def lockrace(world, program, kind, round_):
+    s = Session(world, program)
+    lock = s.lock_file()
+    plant(lock, kind, world)
+    # The late copy stops right after its first call on the lock file (it
+    # has seen the symlink or opened the FIFO); strace lets LeakSanitizer,
+    # which traces too, not run.
+    log = os.path.join(world.tmp, "strace.log")
+    env = dict(world.env, ASAN_OPTIONS=world.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    late = world.start(["strace", "-f", "-qq", "-o", log, "-P", lock, "-e", "trace=openat",
+                        "-e", "inject=openat:signal=SIGSTOP:when=1", s.program],
+                       cwd=s.app, env=env, name="zuvka")
+    pid = s.wait_for(lambda: first_look(log, lock), timeout=30)
+    check(pid, f"{kind}: the late copy never looked at the lock file")
+    # Meanwhile the other copy makes the lock file afresh and takes it.
+    first, main = s.started()
+    os.kill(pid, signal.SIGCONT)
+    s.wait_for(lambda: s.windows("^zuvka$") or len(main_windows(s)) > 1, timeout=30)
+    check(len(main_windows(s)) == 1, f"{kind}, round {round_}: two copies run")
+    box = s.windows("^zuvka$")
+    check(box, f"{kind}, round {round_}: the late copy was not refused")
+    s.keys(box[0], "Return")
+    try:
+        code = late.wait(15 * SLOW)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{kind}, round {round_}: the refused copy did not end after OK")
+    check(code == 0, f"{kind}, round {round_}: the refused copy ended with {code}")
+    check(first.poll() is None and main in main_windows(s), f"{kind}: the first copy went away")
+    check(not os.path.lexists(os.path.join(world.tmp, "elsewhere.lock")),
+          f"{kind}: the symlink was followed")
+    s.quit(first, main)
+
+
+def case_lockrace(program):
+    require("strace")
+    for kind in ("symlink", "fifo"):
+        for round_ in range(1, 4):
+            in_world(lockrace, program, kind, round_, label=f"{kind} {round_}", bus=False)
+        print(f"  {kind}: 3 rounds, the late copy refused each time")
+
+
+def lockfolder(world, program):
+    s = Session(world, program)
+    lock = s.lock_file()
+    os.mkdir(lock, 0o700)
+    copy = s.start()
+    box = s.wait_for(lambda: s.windows("^zuvka$") or main_windows(s), timeout=20)
+    check(not main_windows(s), "the program runs without the lock")
+    check(box, "no message")
+    s.keys(box[0], "Return")
+    try:
+        code = copy.wait(15 * SLOW)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after OK")
+    check(code == 0, f"the program ended with {code}")
+    check(os.path.isdir(lock) and not os.listdir(lock), "the folder was changed")
+    print("  a folder where the lock goes: a message, then the end")
 
 
 # --- runtime folder ----------------------------------------------------------
@@ -638,6 +720,8 @@ CASES = {
     "helpdisk": lambda program: in_world(helpdisk, program, label="helpdisk"),
     "helpdamaged": lambda program: in_world(helpdamaged, program, label="helpdamaged"),
     "lockfile": case_lockfile,
+    "lockrace": case_lockrace,
+    "lockfolder": lambda program: in_world(lockfolder, program, label="lockfolder", bus=False),
     "foreignruntime": case_foreignruntime,
     "nobus": case_nobus,
     "slowbus": lambda program: in_world(slowbus, program, label="slowbus", bus=False),

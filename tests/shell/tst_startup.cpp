@@ -49,6 +49,21 @@ private slots:
         QVERIFY(program.mainWindow().helpFile().isEmpty());
     }
 
+    void aCopyThatCannotTakeTheLockSaysWhy()
+    {
+        ScriptedHost host;
+        host.failedLock = QStringLiteral("（理由）");
+        Program program(host);
+        host.openModeless(program.splash());
+        program.splash().activate(u"Timer1");
+        QCOMPARE(host.messages.size(), std::size_t(1));
+        QCOMPARE(host.messages[0].text, QStringLiteral("（理由）"));
+        QCOMPARE(host.messages[0].style, mbOkCritical);
+        QCOMPARE(host.messages[0].caption, QStringLiteral("zuvka"));
+        QCOMPARE(host.events, QStringList({"open opening", "open zuvkamain", "close opening",
+                                           "message", "end"}));
+    }
+
     void quittingAsksFirst_data()
     {
         QTest::addColumn<int>("answer");

@@ -90,6 +90,7 @@ public:
     ScriptedSound soundDevice;
     QString dataFile;
     bool otherCopy = false;
+    QString failedLock; // why the lock could not be taken
 
     std::deque<int> answers; // message box buttons, in order; idOk when empty
     std::vector<ShownMessage> messages;
@@ -106,6 +107,7 @@ public:
     void endProgram() override;
     bool ended() const override { return ended_; }
     bool anotherCopyRunning() override { return otherCopy; }
+    QString lockFailure() override { return failedLock; }
     void openHelp(const QString& fileName, Window& owner) override;
     SoundDevice& sound() override { return soundDevice; }
     Clock& clock() override { return clockSource; }
