@@ -6,7 +6,8 @@ XDG_RUNTIME_DIR and XDG config, data, cache and state folders, all in one
 scratch folder. Nothing of the caller's desktop reaches `world.env`. Every
 process started with `world.start` writes its stdout and stderr to a log of
 its own; `world.output()` gives them all, and a Failure raised inside
-`in_world` carries them.
+`in_world` carries them, as does a tool that outlives its time-out
+(subprocess.TimeoutExpired), which fails the case by the tool's name.
 
 A new case, in a script under tests/:
 
@@ -360,6 +361,12 @@ class World:
                        capture_output=True, timeout=30)
 
 
+def timed_out(late):
+    """A tool's time-out (subprocess.TimeoutExpired) as a failure's words."""
+    command = late.cmd if isinstance(late.cmd, str) else " ".join(str(a) for a in late.cmd)
+    return f"{command} did not finish within {late.timeout:.3g} s"
+
+
 class LostDisplay(Failure):
     """A copy of the program could not reach its display."""
 
@@ -381,6 +388,8 @@ def in_world(work, *args, label=None, retry=True, **world_args):
                 print(said + "\nOnce more on a new X server.", flush=True)
                 continue
             raise Failure(f"{failure}\n{world.report()}") from None
+        except subprocess.TimeoutExpired as late:
+            raise Failure(f"{timed_out(late)}\n{world.report()}") from None
         finally:
             world.close()
 
@@ -400,6 +409,9 @@ def main_for(cases, usage=None, tools=("Xvfb", "xdotool", "dbus-daemon")):
         return SKIP
     except Failure as failure:
         print(f"FAIL: {failure}")
+        return 1
+    except subprocess.TimeoutExpired as late:
+        print(f"FAIL: {timed_out(late)}")
         return 1
     print("PASS")
     return 0
