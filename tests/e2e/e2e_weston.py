@@ -4,14 +4,18 @@
 Usage: e2e_weston.py PATH/TO/zuvka
 
 Started as a desktop starts it (WAYLAND_DISPLAY and DISPLAY set, no
-QT_QPA_PLATFORM), the program takes the X server, so the compositor's window
-manager keeps the splash and the main window where the program puts them,
-centred on the screen, and the main window's frame has no maximise box. The
-quiz and a feedback window come on the X server too; Weston places owned
-windows itself, so only their being whole on the screen is checked. Weston's XWayland here crashes on
-synthetic key and pointer events, so the quiz is played through AT-SPI, as a
-screen reader would. Exit 77: Weston, XWayland or the accessibility stack is
-missing.
+QT_QPA_PLATFORM), the program takes the X server, asks for the splash and
+the main window centred on the screen (WM_NORMAL_HINTS), and the main
+window's frame has no maximise box. Where they are is read from the
+compositor's own scene graph, which is what the learner sees: Weston's X
+window manager tells the X server of a window's place only when the view
+moves after it is mapped (Weston 10: at the window's second frame), so the
+X server, and xdotool, can keep the place it was created at. The quiz and
+a feedback window come on the X server too; Weston places owned windows
+itself, so only their being whole on the screen is checked. Weston's
+XWayland here crashes on synthetic key and pointer events, so the quiz is
+played through AT-SPI, as a screen reader would. Exit 77: Weston, XWayland
+or the accessibility stack is missing.
 """
 
 import os
@@ -26,7 +30,8 @@ from world import SKIP, Failure, Skip, check, in_world, require  # noqa: E402
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-pyatspi lives
 SCREEN = (1280, 1024)
-SPLASH, MAIN_WIDTH, FEEDBACK = (249, 97), 780, ("正解", "残念")
+SPLASH, MAIN_WIDTH, GAS_WINDOW = (249, 97), 780, (782, 479)
+FEEDBACK, FEEDBACK_SIZE = ("正解", "残念"), (297, 113)
 MWM_DECOR_MAXIMIZE, MWM_HINTS_DECORATIONS = 0x40, 0x2
 
 
@@ -48,42 +53,45 @@ def centred(outer, size):
     return (x + (width - 1) // 2 - size[0] // 2, y + (height - 1) // 2 - size[1] // 2)
 
 
-def on_screen(g):
-    return g[0] >= 0 and g[1] >= 0 and g[0] + g[2] <= SCREEN[0] and g[1] + g[3] <= SCREEN[1]
+def view_of(w, title, client):
+    """The compositor's view (x, y, width, height) of the window titled
+    `title` with a client area of `client` (width, height), or None."""
+    for t, g in w.views():
+        if t == title and 0 <= g[2] - client[0] <= 160 and 0 <= g[3] - client[1] <= 200:
+            return g
+    return None
 
 
-def offset(w, window):
-    """How far the window's client lies from the place it asked for: its
-    frame's left border and title bar when the window manager framed it."""
-    g, asked = w.geometry(window), asked_place(w, window)
-    if not g or not asked:
-        return None
-    return (g[0] - asked[0], g[1] - asked[1])
+def margin(view, asked):
+    """The shadow around a frame: the compositor puts the frame's corner, this
+    far inside its view, where the program asked (None when it does not)."""
+    dx, dy = asked[0] - view[0], asked[1] - view[1]
+    return dx if dx == dy and 0 <= dx <= 64 else None
 
 
-def framed(d):
-    # Weston maps a window at the top left first, then moves it; a frame's
-    # border and title bar are a few dozen pixels.
-    return d is not None and 0 <= d[0] <= 64 and 0 <= d[1] <= 128
-
-
-def placed(w, window, name, frame=None, brief=False):
-    """Waits for the window to settle where it asked, moved by frame (the
-    offset of a framed window) or by any frame when frame is None. brief: a
-    window that may go before a busy compositor moves it (None then)."""
-    def settled():
-        d = offset(w, window)
-        gone = brief and w.geometry(window) is None
-        return "gone" if gone else d if (framed(d) if frame is None else d == frame) else None
-    d = w.wait_for(settled, timeout=5, poll=0.005)
-    if d == "gone":
-        print(f"{name}: gone before the compositor moved it")
+def placed(w, window, title, client, name, brief=False):
+    """Waits for the compositor's view of the window and checks that it lies
+    where the program asked. brief: a window that may go before a busy
+    compositor shows it (None then)."""
+    asked = asked_place(w, window)
+    view = w.wait_for(lambda: view_of(w, title, client) or
+                      (brief and w.geometry(window) is None and "gone"), timeout=10, poll=0.005)
+    if view == "gone":
+        print(f"{name}: gone before the compositor showed it")
         return None, None
-    g = w.geometry(window)
-    check(d, f"{name}: client at {g}, though it asked for {asked_place(w, window)}"
-             + ("" if frame is None else f" and a frame of {frame}"))
-    print(f"{name}: asked for {asked_place(w, window)}, client at {g[:2]}, {g[2]} x {g[3]}")
-    return g, d
+    check(view, f"{name}: the compositor shows no {client[0]} x {client[1]} window titled "
+                f"{title}: {w.views()}")
+    m = margin(view, asked)
+    check(m is not None, f"{name}: the compositor shows it at {view[:2]} ({view[2]} x {view[3]}"
+                         f" with its frame and shadow), though it asked for {asked}")
+    print(f"{name}: asked for {asked}, shown at {view[:2]} with a shadow of {m}, "
+          f"{view[2]} x {view[3]}")
+    return view, m
+
+
+def whole_on_screen(view, m):
+    x, y, width, height = view[0] + m, view[1] + m, view[2] - 2 * m, view[3] - 2 * m
+    return x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1]
 
 
 class Press:
@@ -132,17 +140,18 @@ def run(w, program):
     splash, asked = splash[0]
     check(asked == centred((0, 0) + SCREEN, SPLASH),
           f"the splash asked for {asked}, not the screen's centre")
-    # It is up for half a second; on a busy machine Weston may move it late.
-    placed(w, splash, "splash", brief=True)
+    # It is up for half a second; a busy compositor may show it late.
+    placed(w, splash, "ソルメナ", SPLASH, "splash", brief=True)
 
     main = w.wait_for(lambda: [m for m in w.sized("^ソルメナ$", MAIN_WIDTH)()
                                if (w.size(m) or (0, 0))[1] > 400], timeout=20)
     check(main, "the main window did not appear")
     main = main[0]
-    g, frame = placed(w, main, "main window")
-    check(frame != (0, 0), "the main window has no frame")
-    check(asked_place(w, main) == centred((0, 0) + SCREEN, g[2:]),
+    size = w.size(main)
+    check(asked_place(w, main) == centred((0, 0) + SCREEN, size),
           f"the main window asked for {asked_place(w, main)}, not the screen's centre")
+    view, m = placed(w, main, "ソルメナ", size, "main window")
+    check(view[3] - 2 * m > size[1], "the main window has no frame")
     hints = re.findall(r"0x[0-9a-f]+", xprop(w, main, "_MOTIF_WM_HINTS"))
     check(len(hints) >= 3 and int(hints[0], 16) & MWM_HINTS_DECORATIONS and
           not int(hints[2], 16) & MWM_DECOR_MAXIMIZE,
@@ -155,9 +164,10 @@ def run(w, program):
     # Weston places an owned window itself, wherever it asks to be (and Qt
     # 6.8 asks by the frame it guesses): the quiz's and the feedback
     # windows' places are the compositor's. They must be whole on the screen.
-    quiz_g = w.wait_for(lambda: w.geometry(quiz[0]), timeout=5)
-    check(on_screen(quiz_g), f"the quiz lies off the screen: {quiz_g}")
-    print(f"quiz: asked for {asked_place(w, quiz[0])}, client at {quiz_g[:2]}"
+    quiz_view = w.wait_for(lambda: view_of(w, "４ヒントクイズ", GAS_WINDOW), timeout=10)
+    check(quiz_view and whole_on_screen(quiz_view, m),
+          f"the quiz lies off the screen: {quiz_view}")
+    print(f"quiz: asked for {asked_place(w, quiz[0])}, shown at {quiz_view[:2]}"
           " (the compositor's choice)")
     press.press(w, "スタート")
     press.press(w, "第１ヒント")
@@ -166,14 +176,13 @@ def run(w, program):
         if press.button(gas):
             press.press(w, gas)
             break
-    shown = w.wait_for(lambda: [(t, x) for t in FEEDBACK for x in w.windows(f"^{t}$")],
-                       timeout=10, poll=0.005)
-    check(shown, "no feedback window after an answer")
-    title, feedback = shown[0]
-    g = w.geometry(feedback)
-    check(g and on_screen(g), f"the {title} window lies off the screen: {g}")
-    print(f"{title}: asked for {asked_place(w, feedback)}, client at {g[:2]}"
-          " (the compositor's choice)")
+    shown = w.wait_for(lambda: [(t, v) for t in FEEDBACK for v in [view_of(w, t, FEEDBACK_SIZE)]
+                                if v], timeout=10, poll=0.005)
+    check(shown, f"no feedback window after an answer: {w.views()}")
+    title, view = shown[0]
+    shadow = (view[2] - FEEDBACK_SIZE[0]) // 2  # it has no frame
+    check(whole_on_screen(view, shadow), f"the {title} window lies off the screen: {view}")
+    print(f"{title}: shown at {view[:2]} (the compositor's choice)")
     check(copy.poll() is None, "the program ended")
 
 

@@ -37,6 +37,7 @@ Waits are stretched by ZUVKA_E2E_TIMEOUT_SCALE (sanitized builds are slower).
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -191,7 +192,9 @@ class World:
         if os.stat("/tmp/.X11-unix").st_uid == os.getuid():
             os.chmod("/tmp/.X11-unix", 0o1777)
         log = os.path.join(self.logs, "weston-own.log")
-        self.start(["weston", "--backend=headless-backend.so", "--xwayland",
+        # --debug: the scene graph is the compositor's own record of where
+        # its windows are (views()).
+        self.start(["weston", "--backend=headless-backend.so", "--xwayland", "--debug",
                     "--socket=wayland-0", f"--width={width}", f"--height={height}",
                     "--idle-time=0", f"--log={log}"],
                    env=dict(self.env, XDG_RUNTIME_DIR=desktop), program=False)
@@ -355,6 +358,27 @@ class World:
         shown = [f"{self.xdotool('getwindowname', w)!r} {self.size(w)}"
                  for w in self.windows(".")]
         return "; ".join(shown) or "no windows"
+
+    def views(self):
+        """The compositor's own record of its windows, from Weston's scene
+        graph (weston=True only): (title, (x, y, width, height)) for each
+        top-level view, frame and shadow included. What the learner sees:
+        the X server may be told of a window's place later, or not at all."""
+        done = subprocess.run(["weston-debug", "scene-graph"], env=self.env, capture_output=True,
+                              text=True, timeout=20 * SLOW)
+        found, title = [], None
+        for line in done.stdout.splitlines():
+            view = re.search(r"^\s*View \d+ \(.*top-level window '(.*)',", line)
+            place = re.search(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
+            if view:
+                title = view.group(1)
+            elif place and title is not None:
+                x, y, right, bottom = (int(v) for v in place.groups())
+                found.append((title, (x, y, right - x, bottom - y)))
+                title = None
+            elif line.strip().startswith("View"):
+                title = None
+        return found
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-window", window, path], env=self.env,
