@@ -130,6 +130,10 @@ int main(int argc, char* argv[])
     }
     setUpApplication(app);
     const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "zuvka_screenshots: cannot make %s\n", argv[1]);
+        return 1;
+    }
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QtHost host;
