@@ -20,15 +20,13 @@ or the accessibility stack is missing.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspi  # noqa: E402
 from world import SKIP, Failure, Skip, check, in_world, require  # noqa: E402
 
-LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
-SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-pyatspi lives
 SCREEN = (1280, 1024)
 SPLASH, MAIN_WIDTH, GAS_WINDOW = (249, 97), 780, (782, 479)
 FEEDBACK, FEEDBACK_SIZE = ("正解", "残念"), (297, 113)
@@ -127,12 +125,9 @@ class Press:
 
 
 def run(w, program):
-    # The reader in this process finds the buses through the environment.
-    os.environ.update(w.env)
-    launcher = next((p for p in LAUNCHERS if os.access(p, os.X_OK)), None)
-    w.start([launcher, "--launch-immediately", "--a11y=1"], program=False)
-    env = dict(w.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    copy = w.start([program], cwd=os.path.dirname(program), env=env, name="zuvka")
+    atspi.start_bus(w)
+    copy = w.start([program], cwd=os.path.dirname(program), env=dict(w.env, **atspi.PROGRAM_ENV),
+                   name="zuvka")
 
     splash = w.wait_for(lambda: [(x, asked_place(w, x)) for x in w.sized("^ソルメナ$", *SPLASH)()
                                  if asked_place(w, x)], timeout=20, poll=0.005)
@@ -192,14 +187,8 @@ def main():
         return 2
     program = os.path.abspath(sys.argv[1])
     try:
-        require("weston", "Xwayland", "xdotool", "xprop", "dbus-daemon")
-        if not any(os.access(p, os.X_OK) for p in LAUNCHERS):
-            raise Skip("at-spi-bus-launcher is not installed (Debian package at-spi2-core)")
-        try:
-            import pyatspi  # noqa: F401
-        except ImportError:
-            if sys.executable != SYSTEM_PYTHON and shutil.which(SYSTEM_PYTHON):
-                os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, *sys.argv])
+        require("weston", "weston-debug", "Xwayland", "xdotool", "xprop", "dbus-daemon")
+        if not atspi.use():
             raise Skip("no Python with pyatspi (Debian package python3-pyatspi)")
         in_world(run, program, label="weston", retry=False, weston=True, platform=None)
     except Skip as skip:

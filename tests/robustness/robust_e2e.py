@@ -21,6 +21,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspi  # noqa: E402
 from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
 from soundsink import Recorder  # noqa: E402
 
@@ -67,8 +68,9 @@ class Session:
     def file(self, name):
         return os.path.join(self.app, name)
 
-    def start(self):
-        copy = self.w.start([self.program], cwd=self.app, name="zuvka")
+    def start(self, env=None):
+        copy = self.w.start([self.program], cwd=self.app, name="zuvka",
+                            env=dict(self.w.env, **(env or {})))
         self.copies.append(copy)
         return copy
 
@@ -81,8 +83,8 @@ class Session:
     def main_window(self):
         return main_windows(self)[0] if main_windows(self) else None
 
-    def started(self):
-        copy = self.start()
+    def started(self, env=None):
+        copy = self.start(env)
         main = self.wait_for(self.main_window, timeout=20)
         check(main, "the main window did not appear")
         return copy, main
@@ -341,12 +343,17 @@ def row_smalldata(s):
 
 
 def row_missingdata(s):
+    """The quiz and the practice without a data file: the message, read as a
+    screen reader reads it, then the end."""
     os.remove(s.file("zuvkadata.csv"))
+    atspi.start_bus(s.w)
     for what, keys in (("quiz", ("Tab", "Return")), ("practice", ("Return",))):
-        copy, main = s.started()
+        copy, main = s.started(atspi.PROGRAM_ENV)
         s.keys(main, *keys)
         box = s.wait_for(lambda: s.windows("^zuvka$"), timeout=10)
         check(box, f"opening the {what} showed no message titled zuvka")
+        said = s.wait_for(lambda: MISSING_DATA in atspi.texts(), timeout=10)
+        check(said, f"the {what}'s message does not say {MISSING_DATA}: {atspi.texts()}")
         check(not s.windows(QUIZ_TITLE) and not s.windows(PRACTICE_TITLE),
               f"the {what} window was shown")
         s.keys(box[0], "Return")
@@ -443,4 +450,5 @@ CASES = {
 
 
 if __name__ == "__main__":
+    atspi.use()  # the missing-data message is read as a screen reader reads it
     sys.exit(main_for(CASES, usage=__doc__))
