@@ -122,6 +122,7 @@ class TestDataCheck : public QObject {
 private slots:
     void check_data();
     void check();
+    void aNinthValueStartsTheNextRecordThere();
     void notes_data();
     void notes();
     void onlyUnanswerableSaidSo();
@@ -286,6 +287,20 @@ void TestDataCheck::check()
     if (f.kind == Finding::Kind::Encoding)
         QVERIFY2(!result.preview && !report.contains(QStringLiteral("練習で表示される内容")),
                  qPrintable(report));
+}
+
+// The row "nine values in a line" takes any consequence: the first must be
+// the record that now starts at the ninth value, placed there.
+void TestDataCheck::aNinthValueStartsTheNextRecordThere()
+{
+    const QByteArray file = editLine(3, [](const QString& l) { return l + ",extra"; });
+    const CheckResult result = checkBytes(file, file.size());
+    QVERIFY(!result.findings.isEmpty() && !result.findings[0].follows.isEmpty());
+    const Finding& first = result.findings[0].follows[0];
+    QVERIFY2(first.text.contains(QStringLiteral("4 件目のレコードが行の途中から始まります")),
+             qPrintable(reportText(result)));
+    QCOMPARE(first.place.line, 3);
+    QCOMPARE(first.place.column, 9);
 }
 
 // What changes nothing on screen, or only cuts a value short, is no ✗.
