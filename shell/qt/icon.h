@@ -4,8 +4,8 @@
 
 namespace zuvka {
 
-// The program icon: the icon library's picture, or a drawn stand-in where
-// that library is not part of the build.
+// The program icon (assets/icons), made once and shared by every window
+// that shows one.
 QIcon appIcon();
 
 } // namespace zuvka
