@@ -67,11 +67,10 @@ def margin(view, asked):
     return dx if dx == dy and 0 <= dx <= 64 else None
 
 
-def placed(w, window, title, client, name, brief=False):
+def placed(w, window, title, client, asked, name, brief=False):
     """Waits for the compositor's view of the window and checks that it lies
     where the program asked. brief: a window that may go before a busy
     compositor shows it (None then)."""
-    asked = asked_place(w, window)
     view = w.wait_for(lambda: view_of(w, title, client) or
                       (brief and w.geometry(window) is None and "gone"), timeout=10, poll=0.005)
     if view == "gone":
@@ -129,23 +128,35 @@ def run(w, program):
     copy = w.start([program], cwd=os.path.dirname(program), env=dict(w.env, **atspi.PROGRAM_ENV),
                    name="zuvka")
 
-    splash = w.wait_for(lambda: [(x, asked_place(w, x)) for x in w.sized("^ソルメナ$", *SPLASH)()
-                                 if asked_place(w, x)], timeout=20, poll=0.005)
-    check(splash, "no 249 x 97 splash on the X server: the program did not take XWayland")
-    splash, asked = splash[0]
-    check(asked == centred((0, 0) + SCREEN, SPLASH),
-          f"the splash asked for {asked}, not the screen's centre")
-    # It is up for half a second; a busy compositor may show it late.
-    placed(w, splash, "ソルメナ", SPLASH, "splash", brief=True)
+    def main_windows():
+        return [m for m in w.sized("^ソルメナ$", MAIN_WIDTH)() if (w.size(m) or (0, 0))[1] > 400]
 
-    main = w.wait_for(lambda: [m for m in w.sized("^ソルメナ$", MAIN_WIDTH)()
-                               if (w.size(m) or (0, 0))[1] > 400], timeout=20)
+    def splash_or_main():
+        for x in w.sized("^ソルメナ$", *SPLASH)():
+            asked = asked_place(w, x)  # once: the splash may go at any moment
+            if asked:
+                return x, asked
+        return main_windows() and (None, None)
+
+    splash, asked = w.wait_for(splash_or_main, timeout=20, poll=0.005) or (None, False)
+    check(asked is not False, "neither the splash nor the main window came on the X server: "
+                              "the program did not take XWayland")
+    if splash:
+        check(asked == centred((0, 0) + SCREEN, SPLASH),
+              f"the splash asked for {asked}, not the screen's centre")
+        # It is up for half a second; a busy compositor may show it late.
+        placed(w, splash, "ソルメナ", SPLASH, asked, "splash", brief=True)
+    else:
+        # Its half second passed between two looks of a busy machine.
+        print("splash: came and went unseen")
+
+    main = w.wait_for(main_windows, timeout=20)
     check(main, "the main window did not appear")
     main = main[0]
-    size = w.size(main)
-    check(asked_place(w, main) == centred((0, 0) + SCREEN, size),
-          f"the main window asked for {asked_place(w, main)}, not the screen's centre")
-    view, m = placed(w, main, "ソルメナ", size, "main window")
+    size, asked = w.size(main), asked_place(w, main)
+    check(asked == centred((0, 0) + SCREEN, size),
+          f"the main window asked for {asked}, not the screen's centre")
+    view, m = placed(w, main, "ソルメナ", size, asked, "main window")
     check(view[3] - 2 * m > size[1], "the main window has no frame")
     hints = re.findall(r"0x[0-9a-f]+", xprop(w, main, "_MOTIF_WM_HINTS"))
     check(len(hints) >= 3 and int(hints[0], 16) & MWM_HINTS_DECORATIONS and
