@@ -34,14 +34,13 @@ struct DataFileBytes {
     ReadResult result;
     QByteArray bytes; // the first maxReadBytes of the file at most
     qint64 size = 0;  // the whole file's
-    // What was opened, for telling two names of one file apart (Unix; zero
-    // elsewhere).
+    // What was opened, for telling two names of one file apart.
     quint64 device = 0, inode = 0;
 };
 
-// Opens the file at `path` without ever blocking: anything that is not a
-// regular file once symlinks are followed (a directory, a FIFO, a socket, a
-// device) cannot be opened.
+// The first maxReadBytes of the file at `path` (readRegularFile): anything
+// that is not a regular file once symlinks are followed (a folder, a FIFO, a
+// socket, a device) is refused, and nothing blocks.
 DataFileBytes loadDataFile(const QString& path);
 
 // Told of each field a fill stores, with its row and column.

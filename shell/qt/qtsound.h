@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 
 class QThread;
 
@@ -59,10 +58,5 @@ private:
     std::map<QString, Wave> sounds_; // bare name -> the sound, as last loaded
     QString pending_;                // asked to play before the module was there
 };
-
-// The file `fileName` (a bare name means the current directory) read whole
-// through one descriptor, if it is a regular file of at most `cap` bytes:
-// a FIFO or a device is neither waited on nor read.
-std::optional<QByteArray> readRegularFile(const QString& fileName, qint64 cap);
 
 } // namespace zuvka

@@ -8,6 +8,10 @@
 #include <QtEndian>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using zuvka::ChmFile;
 using zuvka::ChmTopic;
 
@@ -53,6 +57,8 @@ private slots:
     void normalisesPaths_data();
     void normalisesPaths();
     void survivesDamagedFiles();
+    void saysWhyAFileIsNotRead_data();
+    void saysWhyAFileIsNotRead();
     void refusesAQuickReferenceDensityOfNoFile();
     void headerCarriesBothGuids_data();
     void headerCarriesBothGuids();
@@ -282,6 +288,41 @@ void TestChmFile::survivesDamagedFiles()
 }
 
 // libmspack shifts by this number unchecked when it looks an object up
+// In the words the data file's reader uses.
+void TestChmFile::saysWhyAFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("missing") << "missing" << QStringLiteral("ファイルが見つかりません。");
+    QTest::addRow("folder") << "folder" << QStringLiteral("ファイルではなくフォルダーです。");
+    QTest::addRow("over 64 MiB") << "large"
+                                 << QStringLiteral(
+                                        "ファイルが大きすぎます（67108864 バイトまで）。");
+#ifdef Q_OS_UNIX
+    QTest::addRow("FIFO") << "fifo" << QStringLiteral("ファイルではなく名前付きパイプです。");
+#endif
+}
+
+void TestChmFile::saysWhyAFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuvka.chm"));
+    if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zuvka.chm")));
+    } else if (kind == u"large") {
+        QFile file(path); // sparse: no 64 MiB written
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(64 * 1024 * 1024 + 1));
+    }
+#ifdef Q_OS_UNIX
+    if (kind == u"fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    ChmFile chm;
+    QVERIFY(!chm.open(path));
+    QTEST(chm.errorString(), "error");
+}
+
 // (found by fuzzing under UBSan); the directory header lies where the file
 // header's 64-bit word at 0x48 says, the density at its 0x14.
 void TestChmFile::refusesAQuickReferenceDensityOfNoFile()

@@ -1,23 +1,15 @@
 #include "shell/qt/help/chmfile.h"
 
 #include "gasdata/cp932.h"
+#include "gasdata/regularfile.h"
 #include "shell/qt/help/memorysystem.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <mspack.h>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace zuvka {
 
@@ -103,48 +95,6 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-// The whole file, or an error for the learner. Opened without blocking and
-// checked to be a regular file before anything is read, so a FIFO or a
-// device in its place cannot hold the program up.
-QString readWholeFile(const QString& path, QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("ファイルが見つかりません。");
-    if (!info.isFile())
-        return QStringLiteral("ファイルではありません。");
-    const QString unreadable = QStringLiteral("ファイルを読めません。");
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES ? QStringLiteral("ファイルを読む権限がありません。") : unreadable;
-    QFile file;
-    struct stat st {};
-    QString error;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        error = QStringLiteral("ファイルではありません。");
-    else if (st.st_size > maxFileSize)
-        error = QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
-    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        error = unreadable;
-    else
-        bytes = file.read(maxFileSize + 1);
-    ::close(fd);
-    if (!error.isEmpty())
-        return error;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.error() == QFileDevice::PermissionsError
-                   ? QStringLiteral("ファイルを読む権限がありません。")
-                   : unreadable;
-    bytes = file.read(maxFileSize + 1);
-#endif
-    if (bytes.size() > maxFileSize)
-        return QStringLiteral("ヘルプファイルの形式ではないか、壊れています。");
-    return {};
-}
-
 } // namespace
 
 // libmspack's decompressor over the file's bytes, and the objects it found.
@@ -174,9 +124,9 @@ bool ChmFile::open(const QString& path)
 {
     close();
     path_ = path;
-    QByteArray bytes;
-    error_ = readWholeFile(path, bytes);
-    return error_.isEmpty() && openData(bytes);
+    const FileBytes file = readRegularFile(path, maxFileSize, Read::Whole);
+    error_ = file.error;
+    return file && openData(file.bytes);
 }
 
 bool ChmFile::openData(const QByteArray& bytes)
