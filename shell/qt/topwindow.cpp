@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -41,11 +42,56 @@ bool showsIcon(WindowKind kind)
     return kind == WindowKind::FixedSingle || kind == WindowKind::Sizeable;
 }
 
+// Qt's styles draw the focus ring only in a window that has seen a Tab
+// (Qt::WA_KeyboardFocusChange), so a learner who pressed only Space and
+// Enter never saw where the focus went. Any key shows it, and a window
+// opened over a window so driven shows it from the start. Before any key it
+// stays hidden, as for a learner with a mouse.
+class FocusRing final : public QObject {
+public:
+    using QObject::QObject;
+
+    static void watch()
+    {
+        static QPointer<FocusRing> ring;
+        if (!ring) {
+            ring = new FocusRing(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(ring);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress) {
+            show(widget->window());
+        } else if (event->type() == QEvent::Show && widget->isWindow() && widget->parentWidget() &&
+                   widget->parentWidget()->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            show(widget);
+        }
+        return false;
+    }
+
+private:
+    static void show(QWidget* window)
+    {
+        if (window->testAttribute(Qt::WA_KeyboardFocusChange))
+            return;
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = window->focusWidget())
+            focus->update();
+    }
+};
+
 } // namespace
 
 TopWindow::TopWindow(Window& window, ViewActions& actions, QWidget* owner)
     : QDialog(owner, flagsFor(window.def(), owner != nullptr)), window_(&window), actions_(&actions)
 {
+    FocusRing::watch();
     const WindowDef& def = window.def();
     setObjectName(window.name());
     setWindowTitle(QString::fromUtf8(def.caption));

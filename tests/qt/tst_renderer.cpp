@@ -82,6 +82,13 @@ constexpr ElementDef timedElements[] = {
 constexpr WindowDef timedDef{"timed",  "子",  WindowKind::Borderless, 1500,         900,
                              0xFF8080, false, Placement::CentreOwner, timedElements};
 
+constexpr ElementDef dialogElements[] = {
+    {"Only", Kind::Button, 120, 120, 900, 375, &plainStyle, "一つ", 0},
+    {"Go", Kind::Button, 120, 600, 900, 375, &plainStyle, "進む", 1},
+};
+constexpr WindowDef dialogDef{"dialog", "子",  WindowKind::FixedDialog, 1500,          1200,
+                              0xC0C0FF, false, Placement::CentreOwner,  dialogElements};
+
 class TestWindow final : public Window {
 public:
     explicit TestWindow(Host& host, const WindowDef& def = testDef) : Window(host, def)
@@ -147,6 +154,10 @@ private slots:
     void keysPressButtons_data();
     void keysPressButtons();
     void focusMovesOnWhenControlLeaves();
+    void anyKeyShowsTheFocusRing_data();
+    void anyKeyShowsTheFocusRing();
+    void aWindowOpenedByKeysShowsTheRingAtOnce_data();
+    void aWindowOpenedByKeysShowsTheRingAtOnce();
     void hiddenWidgetsCarryNoText();
     void learnersInputReachesTheModel();
     void multiLineBoxShowsLinesAsTheCursorMoves();
@@ -360,6 +371,79 @@ void TestRenderer::focusMovesOnWhenControlLeaves()
     QCOMPARE(window->log, QStringList{"Go"});
     QVERIFY(!top->view()->widget("Go")->isVisible());
     QCOMPARE(focused(top), "Esc"); // the nearest button left
+}
+
+void TestRenderer::anyKeyShowsTheFocusRing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("space") << int(Qt::Key_Space);
+    QTest::addRow("Enter") << int(Qt::Key_Return);
+    QTest::addRow("Shift alone") << int(Qt::Key_Shift);
+    QTest::addRow("a letter") << int(Qt::Key_A);
+}
+
+void TestRenderer::anyKeyShowsTheFocusRing()
+{
+    QFETCH(int, key);
+    TopWindow* top = open(*window);
+    QVERIFY(top);
+    QWidget* esc = top->view()->widget("Esc");
+    QCOMPARE(focused(top), "Esc");
+    const QImage plain = esc->grab().toImage();
+    test::key(top, Qt::Key(key));
+    QCOMPARE(focused(top), "Esc");
+    const QImage afterKey = esc->grab().toImage();
+    // Tab there and back: the ring as Qt's style draws it.
+    test::key(top, Qt::Key_Tab);
+    test::key(top, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(top), "Esc");
+    const QImage ring = esc->grab().toImage();
+    QVERIFY(plain != ring); // none before the first key
+    QCOMPARE(afterKey, ring);
+}
+
+void TestRenderer::aWindowOpenedByKeysShowsTheRingAtOnce_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("ring");
+    QTest::addRow("opened with a key") << true << true;
+    QTest::addRow("opened with a click") << false << false;
+}
+
+void TestRenderer::aWindowOpenedByKeysShowsTheRingAtOnce()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, ring);
+    TestWindow parent(*host, openerDef);
+    TestWindow child(*host, dialogDef);
+    TopWindow* top = open(parent);
+    QVERIFY(top);
+    QImage first;
+    QImage tabbed;
+    QString focus;
+    parent.onOnly = [&](TestWindow&) {
+        QTimer::singleShot(0, this, [&] {
+            TopWindow* childTop = host->topWindow(child);
+            QWidget* only = childTop ? childTop->view()->widget("Only") : nullptr;
+            if (only && QTest::qWaitFor([only] { return only->hasFocus(); })) {
+                first = only->grab().toImage();
+                key(childTop, Qt::Key_Tab);
+                key(childTop, Qt::Key_Tab, Qt::ShiftModifier);
+                tabbed = only->grab().toImage();
+                focus = focused(childTop);
+            }
+            host->close(child);
+        });
+        host->openModal(child, &parent);
+    };
+    if (byKey)
+        key(top, Qt::Key_Space);
+    else
+        clickAt(top, centreOf(parent, "Only"));
+    QCOMPARE(parent.log, QStringList{"Only"});
+    QCOMPARE(focus, "Only");
+    QCOMPARE(first == tabbed, ring);
+    host->close(parent);
 }
 
 void TestRenderer::hiddenWidgetsCarryNoText()
