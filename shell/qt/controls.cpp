@@ -1,6 +1,7 @@
 #include "shell/qt/controls.h"
 
 #include "gasdata/clock.h"
+#include "gasdata/fieldreader.h"
 #include "shell/qt/look.h"
 
 #include <QApplication>
@@ -82,6 +83,10 @@ LineBox::LineBox(const Style& style, QWidget* parent) : QLineEdit(parent), borde
     setTextMargins(b, b, b, b);
     setAlignment(horizontal(style.align) | Qt::AlignTop);
     setReadOnly(style.readOnly);
+    // QLineEdit keeps 32,767 characters; a value read from the data file
+    // may be longer, and none of it may be lost. A CP932 byte never makes
+    // more than one UTF-16 unit.
+    setMaxLength(int(maxFieldBytes));
     setFont(elementFont(style));
     applyColours(*this, style, QPalette::Base, QPalette::Text);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -2,6 +2,7 @@
 // painting, covering, the keyboard, the focus, accessibility, write-back,
 // timers, modal openings and message boxes.
 
+#include "gasdata/fieldreader.h"
 #include "shell/qt/controls.h"
 #include "tests/qt/qtsupport.h"
 #include "tests/support/scriptedhost.h"
@@ -161,6 +162,7 @@ private slots:
     void hiddenWidgetsCarryNoText();
     void learnersInputReachesTheModel();
     void multiLineBoxShowsLinesAsTheCursorMoves();
+    void lineBoxHoldsTheLongestValueRead();
     void timerClosesItsWindow();
     void closeBoxAsksTheHandler();
     void modalOpeningClosedWhileOpeningIsNeverShown();
@@ -515,6 +517,23 @@ void TestRenderer::multiLineBoxShowsLinesAsTheCursorMoves()
     note->setFocus();
     note->moveCursor(QTextCursor::End);
     QVERIFY(note->verticalScrollBar()->value() > 0);
+}
+
+void TestRenderer::lineBoxHoldsTheLongestValueRead()
+{
+    TopWindow* top = open(*window);
+    QVERIFY(top);
+    auto* name = qobject_cast<QLineEdit*>(top->view()->widget("Name"));
+    // As long as the reader hands a value over, its last character unlike the rest.
+    const QString value = QString(maxFieldBytes - 1, u'x') + u'y';
+    window->model().setText("Name", value);
+    host->syncAll();
+    QCOMPARE(name->text().size(), value.size());
+    QCOMPARE(name->cursorPosition(), 0);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End); // the end comes into view
+    QCOMPARE(name->cursorPosition(), value.size());
+    QCOMPARE(window->model().text("Name"), value);
 }
 
 void TestRenderer::timerClosesItsWindow()
