@@ -82,8 +82,9 @@ TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
     find(window)->modal = modal;
     top->view()->focusFirst();
     top->place();
+    // Modal over its opener alone: the help viewer beside it stays usable.
     if (modal)
-        top->setWindowModality(Qt::ApplicationModal);
+        top->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
     // Every timer runs from the opening and closes its window at its first tick.
     for (const Element& e : window.model().elements()) {
         if (e.def->kind != Kind::Timer)

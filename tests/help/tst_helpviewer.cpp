@@ -145,7 +145,7 @@ void TestHelpViewer::opensAtTheDefaultTopic()
     HelpViewer* viewer = openFixture();
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
-    QCOMPARE(viewer->parentWidget(), owner_.get());
+    QVERIFY(!viewer->parentWidget()); // beside its owner, not one of its windows
     QCOMPARE(viewer->windowModality(), Qt::NonModal);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("ヘルプのテスト"));
     QCOMPARE(viewer->currentPage(), QStringLiteral("/start.html"));

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,28 @@ constexpr ElementDef dialogElements[] = {
 constexpr WindowDef dialogDef{"dialog", "子",  WindowKind::FixedDialog, 1500,          1200,
                               0xC0C0FF, false, Placement::CentreOwner,  dialogElements};
 
+// Mouse presses that reach a window or anything in it.
+class PressCounter final : public QObject {
+public:
+    explicit PressCounter(QWidget* window) : window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 class TestWindow final : public Window {
 public:
     explicit TestWindow(Host& host, const WindowDef& def = testDef) : Window(host, def)
@@ -166,6 +189,7 @@ private slots:
     void timerClosesItsWindow();
     void closeBoxAsksTheHandler();
     void modalOpeningClosedWhileOpeningIsNeverShown();
+    void aModalWindowLeavesTheHelpUsable();
     void messageBoxes_data();
     void messageBoxes();
     void statusBarKeepsCurrent();
@@ -601,6 +625,46 @@ void TestRenderer::modalOpeningClosedWhileOpeningIsNeverShown()
     QCOMPARE(parent.log, (QStringList{"Only", "child closed"}));
     QCOMPARE(child.log, QStringList{"Timer1"});
     host->close(parent);
+}
+
+void TestRenderer::aModalWindowLeavesTheHelpUsable()
+{
+    TestWindow parent(*host, openerDef);
+    TestWindow child(*host, dialogDef);
+    TopWindow* top = open(parent);
+    QVERIFY(top);
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(qEnvironmentVariable("ZUVKA_RUNTIME_DIR"));
+    host->openHelp(QStringLiteral("zuvka.chm"), parent);
+    QDir::setCurrent(here);
+    QPointer<QWidget> help;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("zuvka::HelpViewer"))
+            help = w;
+    }
+    if (!help)
+        QSKIP("built without the help viewer");
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    PressCounter presses(help);
+
+    parent.onOnly = [&](TestWindow&) {
+        if (parent.log.size() > 1)
+            return; // the main window took a click while the child was open
+        QTimer::singleShot(0, this, [&] {
+            if (TopWindow* childTop = host->topWindow(child);
+                childTop && QTest::qWaitForWindowActive(childTop)) {
+                QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->rect().center());
+                clickAt(top, centreOf(parent, "Only"));
+            }
+            host->close(child);
+        });
+        host->openModal(child, &parent);
+    };
+    clickAt(top, centreOf(parent, "Only"));
+    QCOMPARE(parent.log, QStringList{"Only"});
+    QVERIFY(presses.count > 0);
+    host->close(parent);
+    delete help.data();
 }
 
 void TestRenderer::messageBoxes_data()

@@ -48,8 +48,12 @@ void showHelp(const QString& fileName, QWidget* owner)
         return;
     }
     delete viewer.data();
-    viewer = new HelpViewer(std::move(chm), owner);
+    // A window of its own, not one of the owner's: a window modal over the
+    // owner would block it too. It goes when the owner goes.
+    viewer = new HelpViewer(std::move(chm), nullptr);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, viewer, [] { delete openViewer().data(); });
     raise(viewer);
 }
 
