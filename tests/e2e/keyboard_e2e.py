@@ -16,12 +16,14 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_zuvka import (GAS_WINDOW, PRACTICE_ITEM2, PRACTICE_TITLE, QUIZ_COVER,  # noqa: E402
-                       QUIZ_TITLE, Session, grab, main_window, own_copy)
+from e2e_zuvka import (GAS_WINDOW, MAIN_CLIENT, PRACTICE_ITEM2, PRACTICE_TITLE,  # noqa: E402
+                       QUIZ_COVER, QUIZ_TITLE, Session, grab, main_window, own_copy)
 from world import Failure, check, in_world, main_for, require  # noqa: E402
 
 PRACTICE_COVER = (144, 32, 625, 417)  # cover, over the whole right side
 PRACTICE_ITEM3 = (368, 144, 393, 17)  # Text3
+MAIN_PRACTICE = (24, 384, 89, 25)     # Command8, 暗記練習, in the client area
+PRACTICE_RANDOM = (24, 40, 89, 25)    # Command11, ランダム暗記
 
 
 def start_window_manager(s):
@@ -61,6 +63,16 @@ def comes_up(s, find, what):
 
 def changes(s, window, rect, before, what):
     check(s.wait_for(lambda: grab(s, window, rect) != before, timeout=5), what)
+
+
+def ringed(s, window, rect):
+    """Whether the button at rect wears the focus ring: its edge drawn in the
+    style's highlight, a blue that neither the grey edge of a button nor the
+    window's lavender comes near."""
+    data = grab(s, window, rect)
+    size = len(data) // (rect[2] * rect[3] * 3)  # bytes a channel: 1, or 2 at depth 16
+    red, green = data[0::3 * size], data[size::3 * size]
+    return sum(1 for r, g in zip(red, green) if g > r + 40) > 20
 
 
 def started(s, rows, wm):
@@ -131,8 +143,13 @@ def case_practice(s, wm):
     rows = [[gas] + [f"{gas}{c}" for c in range(2, 9)]
             for gas in ("酸素", "水素", "二酸化炭素", "アンモニア", "窒素", "塩素")]
     copy, main = started(s, rows, wm)
+    menu_bar = s.size(main)[1] - MAIN_CLIENT
+    in_main = (MAIN_PRACTICE[0], MAIN_PRACTICE[1] + menu_bar) + MAIN_PRACTICE[2:]
+    check(not ringed(s, main, in_main), "the focus ring shows before any key")
     keys(s, "Return")
     practice = comes_up(s, s.sized(PRACTICE_TITLE, *GAS_WINDOW), "the practice")
+    # Opened with a key: where the focus is shows at once.
+    check(ringed(s, practice, PRACTICE_RANDOM), "no focus ring on ランダム暗記")
     idle = grab(s, practice, PRACTICE_COVER)
     keys(s, "space")
     changes(s, practice, PRACTICE_COVER, idle, "Space on ランダム暗記 chose no gas")
@@ -151,6 +168,8 @@ def case_practice(s, wm):
     check(s.wait_for(lambda: not s.windows(PRACTICE_TITLE), timeout=5),
           "Esc did not close the practice")
     has_keyboard(s, main, "the main window, after the practice,")
+    check(s.wait_for(lambda: ringed(s, main, in_main), timeout=5),
+          "no focus ring on 暗記練習 after keys")
     keys(s, "space")
     comes_up(s, s.sized(PRACTICE_TITLE, *GAS_WINDOW), "the practice, opened again,")
     keys(s, "Escape")
