@@ -14,6 +14,11 @@
 #include <unistd.h>
 #else
 #include <QSaveFile>
+
+#include <optional>
+#include <tuple>
+
+#include <windows.h>
 #endif
 
 namespace zuvka::check {
@@ -163,14 +168,39 @@ QString replaceFile(const QString& out, QByteArrayView bytes)
 
 #else
 
+namespace {
+
+// What a file is, as st_dev and st_ino say on Unix: a name in another case,
+// a hard link or a short name all lead to the same volume and index.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> fileIdentity(const QString& path)
+{
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), 0,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    return std::tuple{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+} // namespace
+
 QString whyNotReplace(const QString& out, const DataFileBytes& in)
 {
     const QFileInfo info(out);
     if (!info.exists())
         return QFileInfo(info.absolutePath()).isDir() ? QString() : missingFolder(out);
-    // No inodes here, and the file systems ignore case in names.
-    if (info.canonicalFilePath().compare(QFileInfo(in.result.path).canonicalFilePath(),
-                                         Qt::CaseInsensitive) == 0)
+    // Names ignore case here; where the file's identity can be had, it also
+    // tells hard links and short names.
+    const auto outIdentity = fileIdentity(out);
+    if (outIdentity ? outIdentity == fileIdentity(in.result.path)
+                    : info.canonicalFilePath().compare(
+                          QFileInfo(in.result.path).canonicalFilePath(), Qt::CaseInsensitive) == 0)
         return sameFile;
     if (info.isDir())
         return QStringLiteral("フォルダーです。書き込むファイルの名前を指定してください。");

@@ -396,6 +396,15 @@ def case_check(s):
     code, out, err = s.run(os.path.join(s.folder, "zuvka-check.exe"), "zuvkadata.csv", cwd=work)
     check(code == 0, f"the converted file does not pass:\n{out}{err}")
 
+    # Windows' names ignore case: the same file in capitals is refused and
+    # the original kept.
+    code, out, err = s.run(os.path.join(s.folder, "zuvka-check.exe"), "--to-cp932",
+                           "新しいデータ.csv", "新しいデータ.CSV", cwd=work)
+    check(code == 2 and "上書きしません" in err, f"OUT in capitals was not refused ({code}):\n"
+                                                  f"{out}{err}")
+    with open(os.path.join(work, "新しいデータ.csv"), "rb") as kept, open(source, "rb") as utf8:
+        check(kept.read() == utf8.read(), "the original was written over")
+
     # Started as Explorer starts it, in a console of its own: the report
     # stays until a key is pressed.
     code, out, err = s.run("start", "/unix", os.path.join(s.folder, "zuvka-check.exe"))
