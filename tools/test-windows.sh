@@ -4,11 +4,10 @@
 # installer and zuvka-check.exe end to end (tests/windows/e2e_wine.py). All
 # in a private Wine prefix and on private X servers in a scratch folder.
 # Needs root on a Debian 12 machine (apt-get).
-# Usage: tools/test-windows.sh [-jN]   (CTest's parallel jobs, default 4)
+# Usage: tools/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-jobs=${1:--j4}
 [ "$(id -u)" -eq 0 ] || { echo "test-windows.sh: needs root (apt-get)" >&2; exit 1; }
 zuvka_install "${ZUVKA_WINDOWS_TEST_PACKAGES[@]}"
 build=$PWD/build/windows
@@ -49,8 +48,9 @@ echo "Wine prefix made in $((SECONDS - started)) s"
 # times late.
 wine_reg() { "$build/wine-run.sh" reg "$@" >/dev/null 2>&1; }
 wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
-wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2560x1600 /f
+# Big enough for the windows at twice their size.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 2560x1600x24 3>"$work/display" \
     >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -58,7 +58,9 @@ export DISPLAY=:$(cat "$work/display")
 export QT_FORCE_STDERR_LOGGING=1 # Qt Test's log reaches CTest only so
 started=$SECONDS
 status=0
-ctest --test-dir "$build" --output-on-failure "$jobs" --label-exclude wine-e2e || status=1
+# One at a time: in one Wine desktop, tests side by side take each other's
+# focus, and wait on each other (in parallel they took longer).
+ctest --test-dir "$build" --output-on-failure --label-exclude wine-e2e || status=1
 echo "Windows suites under Wine: $((SECONDS - started)) s"
 wineserver -k
 kill "$xvfb"

@@ -112,14 +112,16 @@ def started(s, **kwargs):
     return copy, main
 
 
+def image_size(path):
+    out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                         text=True, timeout=30).stdout.split()
+    return tuple(int(v) for v in out)
+
+
 def difference(a, b):
     """The share of pixels that differ between two PNGs of one size, once
     blurred, or None when their sizes differ."""
-    def size(path):
-        out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
-                             text=True, timeout=30).stdout.split()
-        return tuple(int(v) for v in out)
-    if size(a) != size(b):
+    if image_size(a) != image_size(b):
         return None
     blurred = []
     for path in (a, b):
@@ -131,8 +133,22 @@ def difference(a, b):
     for path in blurred:
         os.remove(path)
     check(done.returncode in (0, 1), f"compare failed: {done.stderr}")
-    width, height = size(a)
+    width, height = image_size(a)
     return float(done.stderr.split()[0]) / (width * height)
+
+
+# Windows whose controls the platform's style draws (the help's contents tree
+# and scroll bars are Windows' own there): the page alone is compared, x, y,
+# width and height.
+PAGES = {"help.png": (198, 30, 500, 465)}
+
+
+def page_of(path, rect):
+    x, y, w, h = rect
+    page = os.path.splitext(path)[0] + ".page.png"
+    subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", page],
+                   check=True, timeout=60)
+    return page
 
 
 def same_windows(pairs):
@@ -140,6 +156,10 @@ def same_windows(pairs):
     report = []
     for name, ours, theirs in pairs:
         check(os.path.exists(theirs), f"the Linux build has no {name} ({theirs})")
+        check(image_size(ours) == image_size(theirs),
+              f"{name}: the window's size differs from the Linux build's")
+        if name in PAGES:
+            ours, theirs = page_of(ours, PAGES[name]), page_of(theirs, PAGES[name])
         share = difference(ours, theirs)
         check(share is not None, f"{name}: the window's size differs from the Linux build's")
         report.append(f"{name} {share:.3%}")
