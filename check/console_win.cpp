@@ -34,9 +34,20 @@ void writeText(std::FILE* to, const QString& text)
         }
         return;
     }
-    // Redirected to a file or a pipe: UTF-8, lines ended as Windows ends them.
+    // Redirected to a file or a pipe: UTF-8, the same bytes as on Linux (the
+    // C library's text mode would end each line with CR LF).
+    std::fflush(to);
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), to);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(handle, data, DWORD(qMin<qsizetype>(left, 1 << 20)), &written, nullptr) ||
+            written == 0)
+            return;
+        data += written;
+        left -= written;
+    }
 }
 
 void holdOwnConsole()

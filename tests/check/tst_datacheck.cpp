@@ -268,6 +268,9 @@ void TestDataCheck::check()
     QFETCH(int, column);
     QFETCH(QString, says);
     QFETCH(int, follows);
+    // Its fixture comes from ICU's encoder, which a Qt without ICU lacks.
+    if (says == u"EUC-JP" && !QStringEncoder("EUC-JP").isValid())
+        QSKIP("no EUC-JP encoder to make the fixture with (Qt without ICU, as on Windows)");
 
     const CheckResult result = checkBytes(
         QByteArrayView(file).first(std::min<qsizetype>(file.size(), maxReadBytes)), file.size());
