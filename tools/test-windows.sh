@@ -46,15 +46,17 @@ echo "Wine prefix made in $((SECONDS - started)) s"
 # Wine's own desktop, which frames, places and focuses windows as Windows
 # does; on a bare X server a timer inside QDialog::exec() runs some three
 # times late.
-wine_reg() { "$build/wine-run.sh" reg "$@" >/dev/null 2>&1; }
-wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
-wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2560x1600 /f
 # Big enough for the windows at twice their size.
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 2560x1600x24 3>"$work/display" \
     >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
+wine_reg() { "$build/wine-run.sh" reg "$@" >/dev/null 2>&1; }
+wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2560x1600 /f
+# The tests start a session of their own, whose desktop has the X server.
+wineserver -w
 export QT_FORCE_STDERR_LOGGING=1 # Qt Test's log reaches CTest only so
 started=$SECONDS
 status=0
