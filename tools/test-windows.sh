@@ -64,7 +64,7 @@ status=0
 # focus, and wait on each other (in parallel they took longer).
 ctest --test-dir "$build" --output-on-failure --label-exclude wine-e2e || status=1
 echo "Windows suites under Wine: $((SECONDS - started)) s"
-wineserver -k
+wineserver -k || true # the session may have ended already
 kill "$xvfb"
 xvfb=
 unset DISPLAY QT_FORCE_STDERR_LOGGING
