@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# clang-tidy (checks in .clang-tidy) over every source file of the clang
-# build, and clang-format's check of every C++ file git knows.
+# clang-tidy (checks in .clang-tidy) over every C++ source file git knows,
+# the fuzz harnesses too, and clang-format's check of every C++ file.
+# The Windows-only sources (*_win.cpp, winmm*.cpp) are built and checked by
+# the compiler only in the Windows build, which this machine's clang cannot
+# parse; any other file without a compile command is an error.
 # Usage: tools/tidy.sh [JOBS]   Needs clang-tidy and clang-format (Debian
 # clang-tidy, clang-format); builds the clang preset for its compile commands.
 set -euo pipefail
@@ -10,11 +13,19 @@ cmake --preset clang >/dev/null
 # moc and the other generated files must exist for the sources to parse.
 cmake --build --preset clang >/dev/null
 tidy=$(command -v run-clang-tidy || command -v run-clang-tidy-14)
-files=$(git ls-files '*.cpp' | sed "s|^|$PWD/|" | paste -sd'|')
+sources=$(git ls-files '*.cpp' | grep -Ev '(_win|/winmm[^/]*)\.cpp$')
+missing=$(for f in $sources; do
+    grep -qF "\"file\": \"$PWD/$f\"" build/clang/compile_commands.json || echo "$f"
+done)
+if [ -n "$missing" ]; then
+    echo "tidy.sh: no compile command for:" $missing >&2
+    exit 1
+fi
+files=$(echo "$sources" | sed "s|^|$PWD/|" | paste -sd'|')
 "$tidy" -p build/clang -quiet -j "$jobs" "^($files)\$" > build/clang/tidy.log 2>&1 || {
     grep -E "(warning|error):" build/clang/tidy.log | sort -u
     echo "tidy.sh: clang-tidy found problems (build/clang/tidy.log)" >&2
     exit 1
 }
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-echo "tidy.sh: clang-tidy and clang-format found nothing"
+echo "tidy.sh: clang-tidy and clang-format found nothing in $(echo "$sources" | wc -l) files"
