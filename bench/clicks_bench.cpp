@@ -319,9 +319,9 @@ public:
             roundTrip();
             firstFrame_ = clicker_.now();
             // On the clock a recording of the sound server is put on.
-            frames_.push_back(std::chrono::duration<double>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count());
+            frames_.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count());
             if (answeredAt >= 0)
                 shown_.push_back(ms(firstFrame_ - answeredAt));
             answeredAt = -1;
