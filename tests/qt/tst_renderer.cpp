@@ -23,10 +23,26 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace zuvka;
 using namespace zuvka::test;
 
 namespace {
+
+// Windows set to show keyboard cues always (as Wine is) has the focus ring
+// from the start, in every program.
+bool cuesAlwaysShown()
+{
+#ifdef Q_OS_WIN
+    BOOL cues = FALSE;
+    return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) && cues;
+#else
+    return false;
+#endif
+}
 
 constexpr Style blank = plainStyle.withBack(0xC0C0FF).withReadOnly();
 constexpr Style named = [] {
@@ -424,6 +440,11 @@ void TestRenderer::anyKeyShowsTheFocusRing()
     test::key(top, Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(top), "Esc");
     const QImage ring = esc->grab().toImage();
+    if (cuesAlwaysShown()) {
+        QCOMPARE(plain, ring);
+        QCOMPARE(afterKey, ring);
+        return;
+    }
     QVERIFY(plain != ring); // none before the first key
     QCOMPARE(afterKey, ring);
 }
@@ -468,7 +489,7 @@ void TestRenderer::aWindowOpenedByKeysShowsTheRingAtOnce()
         clickAt(top, centreOf(parent, "Only"));
     QCOMPARE(parent.log, QStringList{"Only"});
     QCOMPARE(focus, "Only");
-    QCOMPARE(first == tabbed, ring);
+    QCOMPARE(first == tabbed, ring || cuesAlwaysShown());
     host->close(parent);
 }
 
