@@ -40,7 +40,7 @@ set(expect)
 if(TARGET zuvka)
     list(APPEND expect --expect-program)
 endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/assets/help/CMakeLists.txt)
+if(TARGET zuvka_helpfile)
     list(APPEND expect --expect-help)
 endif()
 add_test(NAME packaging_install
