@@ -23,6 +23,7 @@ ZUVKA_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
     python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
+    lintian # Debian's own check of the package
     dbus at-spi2-core python3-pyatspi
     dbus-x11 # dbus-launch, as on a desktop: libdbus can autolaunch a bus
     strace # stops a copy at a chosen moment of its start

@@ -184,6 +184,19 @@ def main():
             if need not in depends:
                 failed.append(f"Depends lacks {need}")
 
+        # Debian's own checker: no error or warning (what is overridden
+        # says why in the package's lintian overrides).
+        if not shutil.which("lintian"):
+            failed.append("lintian is not installed (Debian package lintian)")
+        else:
+            lint = run(["lintian", "--fail-on", "error,warning", "--display-info", str(deb)],
+                       timeout=600, check=False)
+            said = [line for line in lint.stdout.splitlines() if re.match(r"^[EWI]: ", line)]
+            log("lintian:\n  " + ("\n  ".join(said) or "nothing"))
+            if lint.returncode != 0:
+                failed.append("lintian: " + "; ".join(
+                    line for line in said if line[0] in "EW") or lint.stdout)
+
         log(f"installing {deb.name}")
         dpkg_touched = True
         r = dpkg(["-i", str(deb)])
