@@ -21,6 +21,7 @@ QStringList problems(const WindowDef& def)
 {
     QStringList found;
     std::set<std::string_view> names;
+    std::set<int> tabs;
     const auto find = [&def](const char* name) -> const ElementDef* {
         for (const ElementDef& e : def.elements) {
             if (std::string_view(e.name) == name)
@@ -39,6 +40,8 @@ QStringList problems(const WindowDef& def)
                          QString::fromUtf8(e.pointsTo);
         if (e.tab >= 0 && !takesInput(e.kind))
             found << name + QStringLiteral(": a tab stop that takes no input");
+        if (e.tab >= 0 && !tabs.insert(e.tab).second)
+            found << name + QStringLiteral(": tab position %1 twice").arg(e.tab);
     }
     for (const MenuDef& m : def.menus) {
         if (!names.insert(m.name).second)
