@@ -32,6 +32,21 @@ using namespace zuvka::test;
 
 namespace {
 
+// The widget as drawn once its style's transitions are over: Windows' style
+// fades focus and hover in and out.
+QImage settled(QWidget* widget)
+{
+    QImage last = widget->grab().toImage();
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(50);
+        const QImage now = widget->grab().toImage();
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
 // Windows set to show keyboard cues always (as Wine is) has the focus ring
 // from the start, in every program.
 bool cuesAlwaysShown()
@@ -431,15 +446,15 @@ void TestRenderer::anyKeyShowsTheFocusRing()
     QVERIFY(top);
     QWidget* esc = top->view()->widget("Esc");
     QCOMPARE(focused(top), "Esc");
-    const QImage plain = esc->grab().toImage();
+    const QImage plain = settled(esc);
     test::key(top, Qt::Key(key));
     QCOMPARE(focused(top), "Esc");
-    const QImage afterKey = esc->grab().toImage();
+    const QImage afterKey = settled(esc);
     // Tab there and back: the ring as Qt's style draws it.
     test::key(top, Qt::Key_Tab);
     test::key(top, Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(top), "Esc");
-    const QImage ring = esc->grab().toImage();
+    const QImage ring = settled(esc);
     if (cuesAlwaysShown()) {
         QCOMPARE(plain, ring);
         QCOMPARE(afterKey, ring);
@@ -473,10 +488,10 @@ void TestRenderer::aWindowOpenedByKeysShowsTheRingAtOnce()
             TopWindow* childTop = host->topWindow(child);
             QWidget* only = childTop ? childTop->view()->widget("Only") : nullptr;
             if (only && QTest::qWaitFor([only] { return only->hasFocus(); })) {
-                first = only->grab().toImage();
+                first = settled(only);
                 key(childTop, Qt::Key_Tab);
                 key(childTop, Qt::Key_Tab, Qt::ShiftModifier);
-                tabbed = only->grab().toImage();
+                tabbed = settled(only);
                 focus = focused(childTop);
             }
             host->close(child);
