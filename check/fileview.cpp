@@ -1,6 +1,7 @@
 #include "check/fileview.h"
 
 #include "gasdata/cp932.h"
+#include "gasdata/gases.h"
 #include "gasdata/readdata.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace zuvka::check {
 namespace {
 
 constexpr qsizetype fieldsRead = qsizetype(RecordTable::rows) * fieldsPerRecord;
-constexpr qsizetype fieldsShown = 7 * fieldsPerRecord;
+constexpr qsizetype fieldsShown = lastGasRow * fieldsPerRecord;
 
 } // namespace
 

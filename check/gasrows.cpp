@@ -13,10 +13,7 @@
 
 namespace zuvka::check {
 
-const std::array<QString, 6> gasNames = {
-    QStringLiteral("酸素"),       QStringLiteral("水素"), QStringLiteral("二酸化炭素"),
-    QStringLiteral("アンモニア"), QStringLiteral("窒素"), QStringLiteral("塩素"),
-};
+const std::array<QString, gasCount> gasNames = gasNamesInRowOrder();
 
 namespace {
 
@@ -294,8 +291,8 @@ Problem swapped(const FileView& file)
     p.fix =
         wrong.size() == 2
             ? QStringLiteral("%1 件目と %2 件目を入れ替えてください。").arg(wrong[0]).arg(wrong[1])
-            : QStringLiteral("2〜7 件目を、酸素、水素、二酸化炭素、アンモニア、"
-                             "窒素、塩素の順に並べ替えてください。");
+            : QStringLiteral("2〜7 件目を、%1の順に並べ替えてください。")
+                  .arg(QStringList(gasNames.begin(), gasNames.end()).join(u'、'));
     // The records put in order, each ending in a line end.
     const QByteArrayView b = file.bytes();
     const qsizetype from = recordSpan(file, 2).first, to = recordSpan(file, lastShownRow).second;

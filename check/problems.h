@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/datacheck.h"
+#include "gasdata/gases.h"
 
 #include <QByteArray>
 #include <QString>
@@ -89,8 +90,8 @@ struct Problem {
 
 // The six gases of rows 2 to 7, as the answer buttons and the practice's gas
 // buttons name them.
-extern const std::array<QString, 6> gasNames;
-inline constexpr int lastShownRow = 7;
+extern const std::array<QString, gasCount> gasNames;
+inline constexpr int lastShownRow = lastGasRow;
 
 // Everything wrong or worth knowing in the file, each problem on its own.
 std::vector<Problem> findProblems(const FileView& file);

@@ -1,5 +1,6 @@
 #include "practice/mondai1.h"
 
+#include "gasdata/gases.h"
 #include "shell/common/styles.h"
 #include "shell/model/rows.h"
 
@@ -59,12 +60,12 @@ constexpr ElementDef elements[] = {
     itemCover("Text12", 2160, 255, 32, "項目3のおおい"),
     itemCover("Text11", 1680, 255, 31, "項目2のおおい"),
     gasButton("Command19", 5880, "戻る", 7, escapeKey),
-    gasButton("Command17", 4560, "塩素", 6),
-    gasButton("Command16", 3960, "窒素", 5),
-    gasButton("Command15", 3360, "アンモニア", 4),
-    gasButton("Command14", 2760, "二酸化炭素", 3),
-    gasButton("Command13", 2160, "水素", 2),
-    gasButton("Command12", 1560, "酸素", 1),
+    gasButton("Command17", 4560, gas::chlorine, 6),
+    gasButton("Command16", 3960, gas::nitrogen, 5),
+    gasButton("Command15", 3360, gas::ammonia, 4),
+    gasButton("Command14", 2760, gas::carbonDioxide, 3),
+    gasButton("Command13", 2160, gas::hydrogen, 2),
+    gasButton("Command12", 1560, gas::oxygen, 1),
     gasButton("Command11", 600, "ランダム暗記", 0),
     itemHeading("Textd8", 4560, 975, 30, "項目8の見出し"),
     itemHeading("Textd7", 4080, 255, 29, "項目7の見出し"),
@@ -160,7 +161,7 @@ void Mondai1::choose(std::optional<int> fixedRow)
         row_ = qint16(*fixedRow);
         getdata();
     } else {
-        row_ = qint16(pickrandom(1, 6) + 1);
+        row_ = qint16(gasRow(pickrandom(1, gasCount)));
         getdata1();
     }
 }

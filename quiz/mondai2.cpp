@@ -1,5 +1,6 @@
 #include "quiz/mondai2.h"
 
+#include "gasdata/gases.h"
 #include "shell/common/styles.h"
 #include "shell/model/rows.h"
 
@@ -75,12 +76,12 @@ constexpr ElementDef elements[] = {
     middleButton("Command12", "第２ヒント", 3),
     middleButton("Command13", "第３ヒント", 4),
     middleButton("Command14", "第４ヒント", 5),
-    gasAnswer("Command1", 600, "酸素", 6),
-    gasAnswer("Command6", 9600, "塩素", 11),
-    gasAnswer("Command5", 7800, "窒素", 10),
-    gasAnswer("Command4", 6000, "アンモニア", 9),
-    gasAnswer("Command3", 4200, "二酸化炭素", 8),
-    gasAnswer("Command2", 2400, "水素", 7),
+    gasAnswer("Command1", 600, gas::oxygen, 6),
+    gasAnswer("Command6", 9600, gas::chlorine, 11),
+    gasAnswer("Command5", 7800, gas::nitrogen, 10),
+    gasAnswer("Command4", 6000, gas::ammonia, 9),
+    gasAnswer("Command3", 4200, gas::carbonDioxide, 8),
+    gasAnswer("Command2", 2400, gas::hydrogen, 7),
     panel("Text12", 3120, 960, 17, "ヒント2のカード"),
     panel("Text13", 8880, 1080, 16, "ヒント3のカード"),
     panel("Text14", 240, 3240, 15, "ヒント4のカード"),
@@ -115,7 +116,9 @@ constexpr ElementDef elements[] = {
 
 const char* const hintButtons[] = {"Command11", "Command12", "Command13", "Command14"};
 const char* const hintBanners[] = {"Text24", "Text23", "Text22", "Text21"};
-// Which panels each hint may uncover.
+// The hint panels, one for each of columns 2 to 7, and which of them each
+// hint may uncover.
+constexpr int panels = 6;
 constexpr int hintPanels[4][2] = {{2, 3}, {4, 5}, {6, 6}, {1, 1}};
 
 QString answerButton(int i)
@@ -161,7 +164,7 @@ Mondai2::Mondai2(Host& host)
 
 void Mondai2::opened()
 {
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= gasCount; ++i)
         hide(answerButton(i));
     show("Command11");
     hide("Command12");
@@ -184,9 +187,9 @@ void Mondai2::opened()
 void Mondai2::command10Click()
 {
     hide("cover");
-    for (int p = 1; p <= 6; ++p)
+    for (int p = 1; p <= panels; ++p)
         show(panelCoverOf(p));
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= gasCount; ++i)
         show(answerButton(i));
     show("Text10");
     for (const char* b : hintBanners)
@@ -194,7 +197,7 @@ void Mondai2::command10Click()
 
     if (!refillGasRows())
         return;
-    row_ = qint16(pickrandom(1, 6) + 1);
+    row_ = qint16(gasRow(pickrandom(1, gasCount)));
     getdata1();
 
     hide("Command10");

@@ -202,7 +202,7 @@ private slots:
         host->openModal(*practice, nullptr);
         press(button);
         QCOMPARE(practice->row(), row);
-        const QString inFile = gasNames[7 - row];
+        const QString& inFile = gasNames[7 - row];
         QCOMPARE(values(), gasValues(inFile));
         QVERIFY(!m().visible("cover"));
         QCOMPARE(coversShown(), allCovers);

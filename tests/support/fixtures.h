@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gasdata/gases.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,10 +29,7 @@ private:
 QString sampleDataPath();
 
 // The six gas captions, in the order of their fixed rows 2 to 7.
-inline const QString gasNames[6] = {
-    QStringLiteral("酸素"),       QStringLiteral("水素"), QStringLiteral("二酸化炭素"),
-    QStringLiteral("アンモニア"), QStringLiteral("窒素"), QStringLiteral("塩素"),
-};
+inline const std::array<QString, gasCount> gasNames = gasNamesInRowOrder();
 
 // `text` encoded as CP932. A character CP932 cannot hold ends the test
 // program, naming it.
