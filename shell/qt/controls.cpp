@@ -34,19 +34,6 @@ void applyColours(QWidget& widget, const Style& style, QPalette::ColorRole backR
 
 namespace {
 
-Qt::Alignment horizontal(Align align)
-{
-    switch (align) {
-    case Align::Left:
-        return Qt::AlignLeft;
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
-
 // Model texts break lines with CR LF; Qt's text widgets with LF.
 QString toWidget(QString text)
 {
@@ -81,7 +68,7 @@ LineBox::LineBox(const Style& style, QWidget* parent) : QLineEdit(parent), borde
     setFrame(false);
     const int b = borderWidth(border_);
     setTextMargins(b, b, b, b);
-    setAlignment(horizontal(style.align) | Qt::AlignTop);
+    setAlignment(horizontalAlignment(style.align) | Qt::AlignTop);
     setReadOnly(style.readOnly);
     // QLineEdit keeps 32,767 characters; a value read from the data file
     // may be longer, and none of it may be lost. A CP932 byte never makes
@@ -137,7 +124,7 @@ MultiBox::MultiBox(const Style& style, QWidget* parent)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     applyColours(*this, style, QPalette::Base, QPalette::Text);
     QTextOption option = document()->defaultTextOption();
-    option.setAlignment(horizontal(style.align));
+    option.setAlignment(horizontalAlignment(style.align));
     document()->setDefaultTextOption(option);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!setting_ && edited)

@@ -12,6 +12,24 @@
 
 namespace zuvka {
 
+QString withoutMnemonic(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+Qt::Alignment horizontalAlignment(Align align)
+{
+    switch (align) {
+    case Align::Left:
+        return Qt::AlignLeft;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
 QFont elementFont(const Style& style)
 {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -130,20 +148,8 @@ void paintRoundedRectangle(QPainter& painter, const ElementDef& def, const QPale
 
 int labelFlags(const Style& s)
 {
-    Qt::Alignment align = Qt::AlignTop;
-    switch (s.align) {
-    case Align::Left:
-        align |= Qt::AlignLeft;
-        break;
-    case Align::Center:
-        align |= Qt::AlignHCenter;
-        break;
-    case Align::Right:
-        align |= Qt::AlignRight;
-        break;
-    }
     // One line, never clipped: a label sized to its text grows with the font.
-    return int(align | Qt::TextSingleLine | Qt::TextDontClip);
+    return int(horizontalAlignment(s.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip);
 }
 
 void paintLabel(QPainter& painter, const ElementDef& def, const QString& text,

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 class QPainter;
 class QPalette;
@@ -21,6 +22,12 @@ inline QRect pxRect(const ElementDef& e)
 {
     return {px(e.a), px(e.b), px(e.c), px(e.d)};
 }
+
+// A caption as it reads, without the & that marks its mnemonic.
+QString withoutMnemonic(QString caption);
+
+// Where a control or label puts its text across.
+Qt::Alignment horizontalAlignment(Align align);
 
 // "ＭＳ Ｐゴシック" at the style's size; the substitutions made at start-up
 // decide which font the system really uses.

@@ -24,11 +24,6 @@
 namespace zuvka {
 namespace {
 
-QString withoutMnemonic(const char* caption)
-{
-    return QString::fromUtf8(caption).remove(QLatin1Char('&'));
-}
-
 // The steps, one per turn of the event loop, so that the splash's timer is
 // never held up for long. Lives as a child of the splash: closing the splash
 // ends whatever is left.
@@ -145,14 +140,15 @@ private:
                 paintElement(painter, e, QString::fromUtf8(e.text), palette);
             } else {
                 painter.setFont(elementFont(*e.style));
-                painter.drawText(pxRect(e), Qt::TextWordWrap, withoutMnemonic(e.text));
+                painter.drawText(pxRect(e), Qt::TextWordWrap,
+                                 withoutMnemonic(QString::fromUtf8(e.text)));
             }
             painter.restore();
         }
         if (from == 0) {
             painter.setFont(QApplication::font());
             for (const MenuDef& m : next_->menus)
-                painter.drawText(QPoint(0, 20), withoutMnemonic(m.caption));
+                painter.drawText(QPoint(0, 20), withoutMnemonic(QString::fromUtf8(m.caption)));
         }
     }
 

@@ -11,14 +11,6 @@
 #include <utility>
 
 namespace zuvka {
-namespace {
-
-QString withoutMnemonic(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
-} // namespace
 
 WindowView::WindowView(Window& window, ViewActions& actions, QWidget* parent)
     : QWidget(parent), window_(&window), actions_(&actions),
