@@ -75,11 +75,11 @@ endif()
 # the GUID's first byte only, 0x10 where 0x11 belongs.
 set(guid_tail "fd017caa7bd0119e0c00a0c922e6ec")
 file(READ ${STAGE_DIR}/${compiled} second OFFSET 40 LIMIT 16 HEX)
+find_program(DD dd)
+if(NOT DD)
+    message(FATAL_ERROR "dd is needed to mend the header of ${compiled}")
+endif()
 if(second STREQUAL "10${guid_tail}")
-    find_program(DD dd)
-    if(NOT DD)
-        message(FATAL_ERROR "dd is needed to mend the header of ${compiled}")
-    endif()
     string(ASCII 17 byte)
     file(WRITE ${STAGE_DIR}/guid-byte "${byte}")
     execute_process(COMMAND ${DD} if=${STAGE_DIR}/guid-byte of=${STAGE_DIR}/${compiled}
@@ -90,6 +90,33 @@ endif()
 if(NOT second STREQUAL "11${guid_tail}")
     file(REMOVE ${OUTPUT})
     message(FATAL_ERROR "${compiled} has an unknown second GUID in its header: ${second}")
+endif()
+
+# The directory header lies where the 64-bit word at 0x48 says; its word at
+# 0x20 is the first listing chunk. chmcmd writes 1 there once the directory
+# spans several chunks, and libmspack then skips chunk 0 and the objects it
+# lists (#SYSTEM, the first pages). The listing always starts at chunk 0.
+file(READ ${STAGE_DIR}/${compiled} word OFFSET 72 LIMIT 8 HEX)
+string(REGEX MATCHALL ".." bytes "${word}")
+list(REVERSE bytes)
+string(JOIN "" word ${bytes})
+math(EXPR directory "0x${word}")
+math(EXPR first_pmgl "${directory} + 32")
+file(READ ${STAGE_DIR}/${compiled} itsp OFFSET ${directory} LIMIT 4 HEX)
+file(READ ${STAGE_DIR}/${compiled} first OFFSET ${first_pmgl} LIMIT 4 HEX)
+if(NOT itsp STREQUAL "49545350") # "ITSP"
+    file(REMOVE ${OUTPUT})
+    message(FATAL_ERROR "${compiled} has no directory header where its file header says")
+endif()
+if(NOT first STREQUAL "00000000")
+    execute_process(COMMAND ${DD} if=/dev/zero of=${STAGE_DIR}/${compiled}
+            bs=1 seek=${first_pmgl} count=4 conv=notrunc
+        RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    file(READ ${STAGE_DIR}/${compiled} first OFFSET ${first_pmgl} LIMIT 4 HEX)
+    if(NOT first STREQUAL "00000000")
+        file(REMOVE ${OUTPUT})
+        message(FATAL_ERROR "the first listing chunk of ${compiled} could not be mended")
+    endif()
 endif()
 
 get_filename_component(outdir ${OUTPUT} DIRECTORY)

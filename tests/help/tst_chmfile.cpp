@@ -60,8 +60,8 @@ private slots:
     void saysWhyAFileIsNotRead_data();
     void saysWhyAFileIsNotRead();
     void refusesAQuickReferenceDensityOfNoFile();
-    void headerCarriesBothGuids_data();
-    void headerCarriesBothGuids();
+    void mendsChmcmdHeaders_data();
+    void mendsChmcmdHeaders();
     void shippedHelpIsComplete();
 };
 
@@ -339,34 +339,47 @@ void TestChmFile::refusesAQuickReferenceDensityOfNoFile()
     QCOMPARE(chm.errorString(), QStringLiteral("ヘルプファイルの形式ではないか、壊れています。"));
 }
 
-void TestChmFile::headerCarriesBothGuids_data()
+void TestChmFile::mendsChmcmdHeaders_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addRow("shipped help") << qEnvironmentVariable("ZUVKA_RUNTIME_DIR") + "/zuvka.chm";
-    QTest::addRow("test file") << fixture(QStringLiteral("fixture.chm"));
+    QTest::addColumn<int>("pages");
+    QTest::addRow("shipped help") << qEnvironmentVariable("ZUVKA_RUNTIME_DIR") + "/zuvka.chm" << 5;
+    QTest::addRow("test file") << fixture(QStringLiteral("fixture.chm")) << 3;
+    QTest::addRow("directory of several chunks") << fixture(QStringLiteral("many.chm")) << 401;
 }
 
-// chmcmd writes the first GUID twice; the build mends the second, which
-// libmspack checks.
-void TestChmFile::headerCarriesBothGuids()
+// chmcmd writes the first GUID twice, and once its directory spans several
+// chunks, names chunk 1 as the first to list. The build mends both; the
+// reader mends both in memory, for a file rebuilt with chmcmd alone.
+void TestChmFile::mendsChmcmdHeaders()
 {
     QFETCH(QString, path);
+    QFETCH(int, pages);
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const QByteArray header = file.read(0x38);
-    QCOMPARE(header.left(4), QByteArray("ITSF"));
-    QCOMPARE(header.mid(0x18, 16).toHex(), QByteArray("10fd017caa7bd0119e0c00a0c922e6ec"));
-    QCOMPARE(header.mid(0x28, 16).toHex(), QByteArray("11fd017caa7bd0119e0c00a0c922e6ec"));
+    const QByteArray mended = file.readAll();
+    QCOMPARE(mended.left(4), QByteArray("ITSF"));
+    QCOMPARE(mended.mid(0x18, 16).toHex(), QByteArray("10fd017caa7bd0119e0c00a0c922e6ec"));
+    QCOMPARE(mended.mid(0x28, 16).toHex(), QByteArray("11fd017caa7bd0119e0c00a0c922e6ec"));
+    const qsizetype directory = qFromLittleEndian<qint64>(mended.constData() + 0x48);
+    QCOMPARE(mended.mid(directory, 4), QByteArray("ITSP"));
+    QCOMPARE(qFromLittleEndian<quint32>(mended.constData() + directory + 0x20), 0u);
 
-    // With chmcmd's copy of the first GUID in its place, the reader refuses
-    // the file rather than guessing.
-    QByteArray unmended = header + file.readAll();
+    QByteArray unmended = mended;
     unmended[0x28] = '\x10';
-    ChmFile chm;
-    QVERIFY(!chm.openData(unmended));
-    QCOMPARE(chm.errorString(), QStringLiteral("ヘルプファイルの形式ではないか、壊れています。"));
-    unmended[0x28] = '\x11';
-    QVERIFY(chm.openData(unmended));
+    qToLittleEndian<quint32>(1, unmended.data() + directory + 0x20);
+    QStringList files;
+    for (const QByteArray& bytes : {mended, unmended}) {
+        ChmFile chm;
+        QVERIFY2(chm.openData(bytes), qPrintable(chm.errorString()));
+        if (files.isEmpty())
+            files = chm.files();
+        QCOMPARE(chm.files(), files);
+        bool ok = false;
+        chm.read(QStringLiteral("/index.html"), &ok);
+        QVERIFY(ok);
+    }
+    QVERIFY2(files.size() >= pages, qPrintable(files.join(u' ')));
 }
 
 // Every page of the shipped help links only to pages, pictures and anchors

@@ -191,13 +191,10 @@ def damaged_copies(good):
     flipped = bytearray(good)
     for at in range(0x1000, len(good), 97):
         flipped[at] ^= 0x5A
-    header = bytearray(good)
-    header[0x28] = 0x10  # the GUID chmcmd writes
     return [
         ("cut to half", good[:len(good) // 2]),
         ("random bytes", noise.randbytes(16 * 1024)),
         ("contents scrambled", bytes(flipped)),
-        ("chmcmd's header", bytes(header)),
         ("empty", b""),
     ]
 

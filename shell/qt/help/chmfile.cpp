@@ -31,6 +31,26 @@ quint32 le32(const QByteArray& b, qsizetype at)
     return le16(b, at) | le16(b, at + 2) << 16;
 }
 
+// chmcmd's slips in the headers it writes, which libmspack trusts: the
+// second GUID of the file header (at 0x28) with the first's 0x10 where 0x11
+// belongs, which makes libmspack refuse the file, and a first listing chunk
+// of 1 once the directory spans several chunks, which makes it skip chunk 0
+// and the objects listed there. libmspack reads every chunk from the first
+// on and passes over index chunks, so 0 is right for any file.
+void mendChmcmdHeaders(QByteArray& bytes)
+{
+    static const QByteArray chmcmdGuid = QByteArray::fromHex("10fd017caa7bd0119e0c00a0c922e6ec");
+    if (bytes.size() < 0x60)
+        return;
+    if (bytes.mid(0x28, 16) == chmcmdGuid)
+        bytes[0x28] = '\x11';
+    // The directory header: its offset is the 64-bit word at 0x48, its
+    // first listing chunk the word at 0x20 in it.
+    const quint64 directory = le32(bytes, 0x48) | quint64(le32(bytes, 0x4C)) << 32;
+    if (directory <= quint64(bytes.size() - 0x24) && bytes.mid(qsizetype(directory), 4) == "ITSP")
+        bytes.replace(qsizetype(directory) + 0x20, 4, QByteArray(4, '\0'));
+}
+
 // The NUL-terminated string at `at`, or empty when `at` is out of range.
 QByteArray cString(const QByteArray& b, qsizetype at)
 {
@@ -134,6 +154,7 @@ bool ChmFile::openData(const QByteArray& bytes)
     close();
     auto reader = std::make_unique<Reader>();
     reader->bytes = bytes;
+    mendChmcmdHeaders(reader->bytes);
     reader->system.input = &reader->bytes;
     int selftest = MSPACK_ERR_OK;
     MSPACK_SYS_SELFTEST(selftest);
