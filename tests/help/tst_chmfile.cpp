@@ -52,6 +52,7 @@ private slots:
     void readsContents();
     void parsesSitemaps_data();
     void parsesSitemaps();
+    void flattensContentsNestedTooDeep();
     void decodesByDeclaredCharset_data();
     void decodesByDeclaredCharset();
     void normalisesPaths_data();
@@ -169,6 +170,34 @@ void TestChmFile::parsesSitemaps()
 {
     QFETCH(QString, html);
     QTEST(describe(ChmFile::parseSitemap(html)), "tree");
+}
+
+// 50,000 lists, each inside the entry before: every entry is kept, those
+// below the depth that is shown beside those at it.
+void TestChmFile::flattensContentsNestedTooDeep()
+{
+    QString html;
+    const int depth = 50000;
+    for (int i = 0; i < depth; ++i)
+        html +=
+            QStringLiteral(
+                R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="%1"></OBJECT>)")
+                .arg(i);
+    const QList<ChmTopic> roots = ChmFile::parseSitemap(html);
+    int entries = 0;
+    int deepest = 0;
+    QList<std::pair<const QList<ChmTopic>*, int>> lists{{&roots, 1}};
+    while (!lists.isEmpty()) {
+        const auto [list, level] = lists.takeLast();
+        for (const ChmTopic& topic : *list) {
+            ++entries;
+            deepest = qMax(deepest, level);
+            lists.append({&topic.children, level + 1});
+        }
+    }
+    QCOMPARE(entries, depth);
+    QCOMPARE(deepest, ChmFile::maxContentsDepth);
+    QCOMPARE(roots.first().children.first().name, QStringLiteral("1"));
 }
 
 void TestChmFile::decodesByDeclaredCharset_data()

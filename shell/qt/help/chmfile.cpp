@@ -395,8 +395,10 @@ QList<ChmTopic> ChmFile::parseSitemap(const QString& html)
         if (name == u"ul") {
             if (!closing) {
                 QList<ChmTopic>* current = open.last();
-                // A list with no entry before it belongs to the enclosing list.
-                open.append(current->isEmpty() ? current : &current->last().children);
+                // A list with no entry before it belongs to the enclosing
+                // list, and so does one nested deeper than anyone reads.
+                const bool flat = current->isEmpty() || open.size() > maxContentsDepth;
+                open.append(flat ? current : &current->last().children);
             } else if (open.size() > 1) {
                 open.removeLast();
             }

@@ -60,7 +60,10 @@ public:
     static QString decodeHtml(const QByteArray& bytes);
     // Text from the file's own tables: UTF-8 if valid, else CP932.
     static QString decodeText(const QByteArray& bytes);
+    // Lists nested deeper than maxContentsDepth are read as part of the
+    // list at that depth.
     static QList<ChmTopic> parseSitemap(const QString& html);
+    static constexpr int maxContentsDepth = 16;
 
 private:
     struct Reader;
