@@ -1,11 +1,17 @@
+#include "shell/qt/help/chmfile.h"
+#include "shell/qt/help/helpdocument.h"
 #include "shell/qt/help/helpviewer.h"
 #include "shell/qt/help/showhelp.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +110,11 @@ private slots:
     void damagedFileIsReported_data();
     void damagedFileIsReported();
     void keepsOneWindow();
+    void pagesShowAsWritten_data();
+    void pagesShowAsWritten();
+    void heavyPagesAreRefused_data();
+    void heavyPagesAreRefused();
+    void copiesPlainText();
     void shippedHelpOpens();
     void shippedHelpOpenTime();
 
@@ -322,6 +333,15 @@ void TestHelpViewer::nothingIsReadFromTheDisk_data()
     QTest::addRow("FIFO picture") << "<img src=\"DISK/fifo\">" + rule;
     QTest::addRow("FIFO style sheet")
         << "<html><head><link rel=\"stylesheet\" href=\"DISK/fifo\"></head><body>" + rule;
+    // Qt keeps one answer per address whatever was asked: the picture got
+    // the style sheet's text, and Qt loaded the picture itself.
+    QTest::addRow("one address as style sheet and picture")
+        << "<style>@import url(\"DISK/red.png\"); @import url(\"DISK/fifo\");</style>"
+           "<img src=\"DISK/red.png\"><img src=\"DISK/fifo\">" +
+               rule;
+    // Qt's SVG reader (libqt6svg6) reads the files an SVG's pictures name.
+    QTest::addRow("SVG picture naming the disk")
+        << "<img src=\"data:image/svg+xml;base64,SVG\" width=\"64\" height=\"64\">" + rule;
     QTest::addRow("standard input")
         << "<html><head><link rel=\"stylesheet\" href=\"/dev/stdin\"></head><body>"
            "<img src=\"/dev/stdin\">" +
@@ -359,6 +379,16 @@ void TestHelpViewer::nothingIsReadFromTheDisk()
 #endif
     QElapsedTimer clock;
     clock.start();
+    // The SVG row's picture, with the folder in it, as the page's data.
+    const QByteArray svg =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"64\" "
+                       "height=\"64\"><image width=\"64\" height=\"64\" "
+                       "xlink:href=\"DISK/red.png\"/><image width=\"64\" height=\"64\" "
+                       "xlink:href=\"DISK/fifo\"/></svg>")
+            .replace(QStringLiteral("DISK"), disk.path())
+            .toUtf8();
+    html.replace(QStringLiteral("SVG"), QString::fromLatin1(svg.toBase64()));
     viewer->browser()->setHtml(html.replace(QStringLiteral("DISK"), disk.path()));
     const int redPixels = pixelsOf(viewer->browser(), qRgb(255, 0, 0));
     const qint64 ms = clock.elapsed();
@@ -446,6 +476,143 @@ void TestHelpViewer::keepsOneWindow()
     HelpViewer* fresh = openFixture();
     QVERIFY(fresh);
     QCOMPARE(fresh->currentPage(), QStringLiteral("/start.html"));
+}
+
+void TestHelpViewer::pagesShowAsWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addRow("shipped help") << qEnvironmentVariable("ZUVKA_RUNTIME_DIR") + "/zuvka.chm";
+    QTest::addRow("test file") << fixtureDir + QStringLiteral("/fixture.chm");
+}
+
+namespace {
+
+QImage drawn(QTextDocument& document)
+{
+    document.setTextWidth(530);
+    QImage image(530, int(document.size().height()) + 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter);
+    return image;
+}
+
+} // namespace
+
+// Every page of these files, cleaned for Qt, is the document its HTML as
+// written makes, and is drawn alike.
+void TestHelpViewer::pagesShowAsWritten()
+{
+    QFETCH(QString, file);
+    zuvka::ChmFile chm;
+    QVERIFY2(chm.open(file), qPrintable(chm.errorString()));
+    zuvka::HelpResources resources(chm);
+    int pages = 0;
+    for (const QString& path : chm.files()) {
+        if (!path.endsWith(u".html"))
+            continue;
+        ++pages;
+        const QUrl url = zuvka::HelpResources::urlFor(path);
+        const QString cleaned = resources.page(url);
+        zuvka::HelpDocument clean(resources);
+        zuvka::HelpDocument written(resources);
+        for (zuvka::HelpDocument* document : {&clean, &written})
+            document->setBaseUrl(url.adjusted(QUrl::RemoveFilename));
+        clean.setHtml(cleaned);
+        written.setHtml(zuvka::ChmFile::decodeHtml(chm.read(path)));
+        QCOMPARE(clean.toHtml(), written.toHtml());
+        QVERIFY2(drawn(clean) == drawn(written), qPrintable(path));
+    }
+    QVERIFY(pages >= 3);
+}
+
+namespace {
+
+QString pngData(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.data().toBase64());
+}
+
+QString nested(const QString& open, const QString& close, int depth, const QString& inner)
+{
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+} // namespace
+
+void TestHelpViewer::heavyPagesAreRefused_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("why"); // empty: shown
+    const QString table = QStringLiteral("<table><tr><td>");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    const QString words = QStringLiteral("ab cd ").repeated(20000);
+    const QString picture = "<img src=\"" + pngData(2000, 2000) + "\">";
+    QTest::addRow("20 nested tables")
+        << nested(table, tableEnd, 20, "x") << "表や段落の入れ子が深すぎます。";
+    QTest::addRow("4 nested tables") << nested(table, tableEnd, 4, words.left(20000)) << "";
+    QTest::addRow("3 nested tables of 120,000 characters")
+        << nested(table, tableEnd, 3, words) << "表や段落の入れ子が深すぎます。";
+    QTest::addRow("one table of 120,000 characters") << nested(table, tableEnd, 1, words) << "";
+    QTest::addRow("4,000 cells") << table + QStringLiteral("<td>x").repeated(4000) << "";
+    QTest::addRow("10,000 paragraphs")
+        << QStringLiteral("<p>x").repeated(10000) << "ページが大きすぎます。";
+    QTest::addRow("a word of 200,000 letters")
+        << QString(200000, u'a') << "区切りのない長すぎる語があります。";
+    QTest::addRow("a word of 10,000 letters") << QString(10000, u'a') << "";
+    QTest::addRow("180,000 letters in words of 100")
+        << (QString(100, u'a') + u' ').repeated(1800) << "ページが大きすぎます。";
+    QTest::addRow("180,000 letters in words of 10")
+        << (QString(10, u'a') + u' ').repeated(16400) << "";
+    // Japanese breaks between any two characters.
+    QTest::addRow("Japanese without a space")
+        << QStringLiteral("水素は軽い。").repeated(30000) << "";
+    QTest::addRow("a word in 2,000 pieces of bold and plain")
+        << QStringLiteral("<b>aaaaa</b>aaaaa").repeated(2000)
+        << "区切りのない長すぎる語があります。";
+    QTest::addRow("a picture of 9 million pixels is left out")
+        << "<img src=\"" + pngData(3000, 3000) + "\">"
+        << "";
+    QTest::addRow("four pictures of 4 million pixels") << picture.repeated(4) << "";
+    QTest::addRow("five pictures of 4 million pixels")
+        << picture.repeated(5) << "絵が多すぎるか、大きすぎます。";
+}
+
+// A page that Qt would take too long to lay out or draw is refused before Qt
+// lays it out, with the reason.
+void TestHelpViewer::heavyPagesAreRefused()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, why);
+    zuvka::ChmFile chm;
+    QVERIFY(chm.open(fixtureDir + QStringLiteral("/fixture.chm")));
+    zuvka::HelpResources resources(chm);
+    const QString shown = resources.page(html, QUrl(QStringLiteral("chm:/sub/page.html")));
+    if (why.isEmpty())
+        QVERIFY2(shown.size() >= html.size() / 2, qPrintable(shown.left(200)));
+    else
+        QCOMPARE(shown, "<html><body><p>ページ「sub/page.html」は表示できません。" + why +
+                            "</p></body></html>");
+}
+
+// What is copied from a page is its text alone: Qt's rich copy would write
+// the page's pictures out, and read those it cannot find from the disk.
+void TestHelpViewer::copiesPlainText()
+{
+    HelpViewer* viewer = openFixture();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    viewer->browser()->selectAll();
+    viewer->browser()->copy();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    QVERIFY(copied->text().contains(QStringLiteral("これはテスト用のはじめのページです。")));
 }
 
 void TestHelpViewer::shippedHelpOpens()

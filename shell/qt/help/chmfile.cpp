@@ -187,9 +187,11 @@ bool ChmFile::openData(const QByteArray& bytes)
         defaultTopic_ = topics.first();
 
     // A damaged file often still has its directory; the first page shows
-    // whether its contents can really be read.
-    bool ok = false;
-    read(objectPath(defaultTopic_), &ok);
+    // whether its contents can really be read. One too large to read is
+    // there all the same, and the viewer says so on its page.
+    bool ok = isTooLarge(objectPath(defaultTopic_));
+    if (!ok)
+        read(objectPath(defaultTopic_), &ok);
     if (!ok) {
         const QString page = defaultTopic_.mid(1);
         close();
@@ -226,6 +228,12 @@ void ChmFile::close()
 bool ChmFile::contains(const QString& path) const
 {
     return reader_ && reader_->objects.contains(path.toLower());
+}
+
+bool ChmFile::isTooLarge(const QString& path) const
+{
+    const mschmd_file* file = reader_ ? reader_->objects.value(path.toLower()) : nullptr;
+    return file && file->length > maxObjectSize;
 }
 
 QByteArray ChmFile::read(const QString& path, bool* ok) const

@@ -42,8 +42,12 @@ public:
     // Every ordinary object of the file (no "#SYSTEM" or "::DataSpace").
     QStringList files() const { return files_; }
     bool contains(const QString& path) const;
-    // The object's bytes; `ok` is false when it is missing or unreadable.
+    // The object's bytes; `ok` is false when it is missing, unreadable or
+    // too large to be read.
     QByteArray read(const QString& path, bool* ok = nullptr) const;
+    // Whether the object is there but larger than anything read is allowed
+    // to be.
+    bool isTooLarge(const QString& path) const;
 
     // The caption the file gives itself, or empty.
     QString title() const { return title_; }

@@ -1,14 +1,16 @@
 #include "shell/qt/help/helpviewer.h"
 
 #include "shell/qt/help/chmfile.h"
+#include "shell/qt/help/helpdocument.h"
 
 #include <QHBoxLayout>
-#include <QImage>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -18,121 +20,33 @@ namespace zuvka {
 
 namespace {
 
-const QString scheme = QStringLiteral("chm");
 constexpr int localRole = Qt::UserRole;
-
-QString messagePage(const QString& text)
-{
-    return QStringLiteral("<html><body><p>%1</p></body></html>").arg(text.toHtmlEscaped());
-}
-
-// What a picture that is not in the file, or cannot be read, shows: nothing.
-// Never a null image: Qt's text image handler would then load the picture
-// by its name itself, from the disk.
-QImage noPicture()
-{
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The bytes of a "data:" address; Qt would decode one we left alone, but
-// load a picture it cannot decode by its name.
-QByteArray dataUrlBytes(const QUrl& url)
-{
-    const QByteArray whole = url.toEncoded(QUrl::RemoveScheme);
-    const qsizetype comma = whole.indexOf(',');
-    if (comma < 0)
-        return {};
-    QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
-    if (whole.left(comma).endsWith(";base64"))
-        return QByteArray::fromBase64(payload);
-    return payload;
-}
-
-bool isImagePath(const QString& path)
-{
-    static const QStringList suffixes = {QStringLiteral(".png"), QStringLiteral(".gif"),
-                                         QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                         QStringLiteral(".bmp")};
-    for (const QString& suffix : suffixes) {
-        if (path.endsWith(suffix, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
-HelpBrowser::HelpBrowser(const ChmFile& chm, QWidget* parent) : QTextBrowser(parent), chm_(chm)
+HelpBrowser::HelpBrowser(const ChmFile& chm, QWidget* parent)
+    : QTextBrowser(parent), resources_(std::make_unique<HelpResources>(chm))
 {
+    setDocument(new HelpDocument(*resources_, this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
 }
 
+HelpBrowser::~HelpBrowser() = default;
+
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
-    // Every answer is a valid value of its kind, never an empty variant:
-    // the document would then look for the name on the local disk.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    bool ok = false;
-    QByteArray bytes;
-    const QString path = pathOf(url);
-    if (url.scheme().compare(u"data", Qt::CaseInsensitive) == 0) {
-        bytes = dataUrlBytes(url);
-        ok = true;
-    } else if (!path.isEmpty()) {
-        bytes = chm_.read(path, &ok);
-    } else if (type == QTextDocument::HtmlResource) {
-        return messagePage(QStringLiteral("外部のリンクは開きません。"));
-    }
-
-    switch (type) {
-    case QTextDocument::HtmlResource:
-        if (!ok)
-            return messagePage(QStringLiteral("ページ「%1」は、このヘルプファイルにありません。")
-                                   .arg(path.mid(1)));
-        if (isImagePath(path))
-            return QStringLiteral("<html><body><img src=\"%1\"></body></html>")
-                .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped());
-        return ChmFile::decodeHtml(bytes);
-    case QTextDocument::StyleSheetResource:
-        return ok ? ChmFile::decodeText(bytes) : QString();
-    case QTextDocument::ImageResource: {
-        QImage image;
-        if (ok)
-            image.loadFromData(bytes);
-        return image.isNull() ? noPicture() : image;
-    }
-    default:
-        return bytes;
-    }
+    if (type == QTextDocument::HtmlResource)
+        return resources_->page(url);
+    return resources_->resource(type, url);
 }
 
-QUrl HelpBrowser::urlFor(const QString& local)
+QMimeData* HelpBrowser::createMimeDataFromSelection() const
 {
-    const QString normal = ChmFile::normalisePath(local);
-    const qsizetype hash = normal.indexOf(u'#');
-    QUrl url;
-    url.setScheme(scheme);
-    url.setPath(hash < 0 ? normal : normal.left(hash), QUrl::DecodedMode);
-    if (hash >= 0)
-        url.setFragment(normal.mid(hash + 1), QUrl::DecodedMode);
-    return url;
-}
-
-QString HelpBrowser::pathOf(const QUrl& url)
-{
-    const QString s = url.scheme().toLower();
-    if (s == scheme)
-        return ChmFile::normalisePath(url.path(QUrl::FullyDecoded));
-    // Links written for the Windows viewer name the page after "::".
-    if (s == u"ms-its" || s == u"mk" || s == u"its") {
-        const QString whole = url.toString(QUrl::FullyDecoded | QUrl::RemoveFragment);
-        if (whole.contains(u"::"))
-            return ChmFile::normalisePath(whole);
-    }
-    return {};
+    auto* data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText());
+    return data;
 }
 
 HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm, QWidget* owner)
@@ -205,7 +119,7 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm, QWidget* owner)
     contents_->setVisible(contents_->topLevelItemCount() > 0);
 
     resize(720, 520);
-    browser_->setSource(HelpBrowser::urlFor(chm_->defaultTopic()), QTextDocument::HtmlResource);
+    browser_->setSource(HelpResources::urlFor(chm_->defaultTopic()), QTextDocument::HtmlResource);
     browser_->setFocus();
 }
 
@@ -223,19 +137,19 @@ QString HelpViewer::statusText() const
 
 QString HelpViewer::currentPage() const
 {
-    return HelpBrowser::pathOf(browser_->source());
+    return HelpResources::pathOf(browser_->source());
 }
 
 void HelpViewer::followLink(const QUrl& url)
 {
-    if (HelpBrowser::pathOf(url).isEmpty()) {
+    if (HelpResources::pathOf(url).isEmpty()) {
         status_->showMessage(QStringLiteral("外部のリンクは開きません。"), 8000);
         return;
     }
     status_->clearMessage();
     QUrl target = url;
     if (target.scheme() != u"chm") {
-        target = HelpBrowser::urlFor(HelpBrowser::pathOf(url));
+        target = HelpResources::urlFor(HelpResources::pathOf(url));
         target.setFragment(url.fragment());
     }
     browser_->setSource(target, QTextDocument::HtmlResource);
@@ -244,7 +158,7 @@ void HelpViewer::followLink(const QUrl& url)
 void HelpViewer::showPage(const QString& local)
 {
     if (!local.isEmpty())
-        followLink(HelpBrowser::urlFor(local));
+        followLink(HelpResources::urlFor(local));
 }
 
 void HelpViewer::addTopics(const QList<ChmTopic>& topics, QTreeWidgetItem* parent)
@@ -261,11 +175,11 @@ void HelpViewer::markContents(const QUrl& url)
 {
     // The entry for this very place in the page if there is one, else the
     // first entry for the page.
-    const QString page = HelpBrowser::pathOf(url);
+    const QString page = HelpResources::pathOf(url);
     QTreeWidgetItem* best = nullptr;
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
-        const QUrl local = HelpBrowser::urlFor((*it)->data(0, localRole).toString());
-        if (HelpBrowser::pathOf(local).compare(page, Qt::CaseInsensitive) != 0)
+        const QUrl local = HelpResources::urlFor((*it)->data(0, localRole).toString());
+        if (HelpResources::pathOf(local).compare(page, Qt::CaseInsensitive) != 0)
             continue;
         if (local.fragment() == url.fragment()) {
             best = *it;

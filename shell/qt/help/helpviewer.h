@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QStatusBar;
 class QToolButton;
 class QTreeWidget;
@@ -13,26 +14,27 @@ class QTreeWidgetItem;
 namespace zuvka {
 
 class ChmFile;
+class HelpResources;
 struct ChmTopic;
 
 // Shows the pages of one help file. Everything it loads (pages, style
-// sheets, images) comes out of that file; nothing is fetched from the
-// disk or the network.
+// sheets, images) comes out of that file; nothing is fetched from the disk
+// or the network.
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
     explicit HelpBrowser(const ChmFile& chm, QWidget* parent = nullptr);
+    ~HelpBrowser() override;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
-    // The address of a page inside the file: "chm:/sub/page.html".
-    static QUrl urlFor(const QString& local);
-    // The path inside the file that `url` names, or empty for anything
-    // outside it (http:, mailto:, file:, javascript: and the like).
-    static QString pathOf(const QUrl& url);
+protected:
+    // Plain text only: Qt's rich copy reads the pictures in it from the disk
+    // by their names.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    const ChmFile& chm_;
+    std::unique_ptr<HelpResources> resources_;
 };
 
 // The help window: back and forward buttons, the file's contents when it has
