@@ -20,7 +20,7 @@ ZUVKA_RUN_PACKAGES=(
 ZUVKA_TEST_PACKAGES=(
     "${ZUVKA_RUN_PACKAGES[@]}"
     libbenchmark-dev clang "$zuvka_clang_rt"
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils xclip imagemagick
     pulseaudio pulseaudio-utils sox
     python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
     lintian # Debian's own check of the package
@@ -28,6 +28,7 @@ ZUVKA_TEST_PACKAGES=(
     dbus-x11 # dbus-launch, as on a desktop: libdbus can autolaunch a bus
     strace # stops a copy at a chosen moment of its start
     weston xwayland qt6-wayland openbox
+    libqt6svg6 # as on a desktop: SVG pictures inside a help file must stay unread
 )
 
 # To cross-build for Windows and test it under Wine (tools/build-windows.sh,

@@ -2,11 +2,17 @@
 """The built program against hostile help files, lock files, runtime folders
 and buses, on Xvfb, driven with xdotool.
 
-Usage: hostile_e2e.py CASE PATH/TO/zuvka
+Usage: hostile_e2e.py CASE PATH/TO/zuvka [ROW ...]
 
-  helpdisk       a help page naming pictures on the disk (absolute, up the
-                 tree), a FIFO and /dev/stdin: the viewer opens at once and
-                 shows its own picture and none of the disk's
+  helpdisk       help pages naming pictures, style sheets, a FIFO and
+                 /dev/stdin on the disk, one address as both a style sheet and
+                 a picture, SVG pictures naming the disk: the viewer opens at
+                 once and shows its own picture and none of the disk's
+  helpbombs      small pages that would take Qt minutes to lay out (nested
+                 tables, one endless word, nested blocks, 16 MB of words, huge
+                 pictures): the viewer shows them or says why not, at once
+  helpfiles      contents nested 50,000 deep, a first page over the size
+                 limit, 10,000 objects with chmcmd's header mended or not
   helpdamaged    damaged help files, one after another in one run: each gives
                  the message and the program goes on; the good file opens
   lockfile       an empty or garbage lock file, a dangling symlink or a FIFO
@@ -42,9 +48,11 @@ server, and nothing is written.
 Exit 77 means the tools are missing (CTest reports it as skipped).
 """
 
+import base64
 import os
 import pwd
 import random
+import resource
 import shutil
 import signal
 import socket
@@ -74,16 +82,33 @@ def pixels(png):
     return [data[i:i + 3] for i in range(0, len(data) - 2, 3)]
 
 
-def compile_help(folder, pages, pictures):
-    """zuvka.chm from {name: html} and {name: colour} pictures of 16 x 16, by
-    the build's own step."""
+def big_stack():
+    # chmcmd reads pages with a recursive parser: a deep page needs a stack.
+    _, hard = resource.getrlimit(resource.RLIMIT_STACK)
+    resource.setrlimit(resource.RLIMIT_STACK, (hard, hard))
+
+
+def compile_help(folder, pages, pictures=None, objects=None, contents=None, mend=True):
+    """zuvka.chm from {name: html} pages, {name: colour} pictures of 16 x 16,
+    {name: bytes} objects and a contents file, by the build's own step; with
+    mend=False, chmcmd's output as it wrote it."""
     require("chmcmd", "cmake")
+    pictures, objects = pictures or {}, objects or {}
     source = os.path.join(folder, "help-source")
     os.mkdir(source)
     for name, html in pages.items():
         with open(os.path.join(source, name), "w", encoding="utf-8") as f:
             f.write(html)
-    files = list(pages) + list(pictures)
+    for name, data in objects.items():
+        with open(os.path.join(source, name), "wb") as f:
+            f.write(data)
+    files = list(pages) + list(pictures) + list(objects)
+    if contents is not None:
+        # Among the files, not named as the project's contents: chmcmd reads
+        # those itself, and cannot read every one that the viewer must.
+        with open(os.path.join(source, "toc.hhc"), "w", encoding="utf-8") as f:
+            f.write(contents)
+        files.append("toc.hhc")
     with open(os.path.join(source, "zuvka.hhp"), "w") as f:
         f.write("[OPTIONS]\nCompatibility=1.1 or later\nCompiled file=zuvka.chm\n"
                 "Default topic=index.html\nDisplay compile progress=No\n"
@@ -93,11 +118,18 @@ def compile_help(folder, pages, pictures):
         subprocess.run(["convert", "-size", "16x16", "xc:" + colour,
                         os.path.join(source, name)], check=True)
     out = os.path.join(folder, "zuvka.chm")
+    if not mend:
+        done = subprocess.run(["chmcmd", "zuvka.hhp"], cwd=source, capture_output=True,
+                              text=True, timeout=300, preexec_fn=big_stack)
+        built = os.path.join(source, "zuvka.chm")
+        check(os.path.exists(built), "chmcmd wrote no file:\n" + done.stdout + done.stderr)
+        shutil.move(built, out)
+        return out
     done = subprocess.run(
         ["cmake", "-DCHMCMD=" + shutil.which("chmcmd"), "-DSOURCE_DIR=" + source,
          "-DSTAGE_DIR=" + os.path.join(folder, "help-stage"), "-DPROJECT=zuvka.hhp",
          "-DFILES=" + "|".join(files + ["zuvka.hhp"]), "-DOUTPUT=" + out,
-         "-P", COMPILE_CHM], capture_output=True, text=True, timeout=120)
+         "-P", COMPILE_CHM], capture_output=True, text=True, timeout=300, preexec_fn=big_stack)
     check(done.returncode == 0, "the help file did not compile:\n" + done.stdout + done.stderr)
     return out
 
@@ -137,9 +169,127 @@ def about_opens_and_closes(s, main):
           "the About window did not close")
 
 
-# --- help ------------------------------------------------------------------
+def page(body, head=""):
+    """A help page in UTF-8 that shows the file's own green picture first."""
+    return ('<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8"><title>試験</title>'
+            f'{head}</head><body><p>このファイルの絵: <img src="green.png"></p>{body}'
+            '</body></html>')
 
-def helpdisk(world, program):
+
+def open_viewer(s, main):
+    """Alt+H, H: the viewer, mapped within a bound that holds on a loaded
+    machine; prints how long it took."""
+    begin = time.monotonic()
+    s.keys(main, "alt+h", "h")
+    viewer = s.wait_for(lambda: viewer_of(s), timeout=10)
+    ms = (time.monotonic() - begin) * 1000
+    check(viewer, f"the viewer did not open within {10 * SLOW:.0f} s "
+                  f"(windows: {s.describe()})")
+    print(f"  the viewer opened {ms:.0f} ms after Alt+H, H (the keys' own 150 ms pauses in)")
+    return viewer[0]
+
+
+def page_text(s, viewer):
+    """The text of the page shown, as Ctrl+A, Ctrl+C in the viewer copy it."""
+    require("xclip")
+    s.keys(viewer, "ctrl+a", "ctrl+c")
+
+    def copied():
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
+                              capture_output=True, timeout=20 * SLOW)
+        return done.stdout.decode(errors="replace") if done.returncode == 0 else None
+    text = s.wait_for(copied, timeout=10)
+    check(text is not None, "nothing could be copied from the viewer")
+    return text
+
+
+def counted_colours(s, viewer, enough):
+    """Pixels of green and red in the viewer, once the green is drawn (or
+    after a wait)."""
+    shot = os.path.join(s.tmp, "viewer.png")
+
+    def drawn():
+        s.screenshot(shot, viewer)
+        seen = pixels(shot)
+        return seen if seen.count(GREEN) >= enough else None
+    seen = s.wait_for(drawn, timeout=10) or pixels(shot)
+    return seen.count(GREEN), seen.count(RED)
+
+
+def still_responsive(s, copy, main, viewer):
+    """The viewer takes a new size and the rest of the program its keys."""
+    s.xdotool("windowsize", viewer, "640", "480")
+    about_opens_and_closes(s, main)
+    check(copy.poll() is None, f"the program ended with {copy.returncode}")
+    check(viewer in viewer_of(s), "the viewer went away")
+
+
+def quit_having_written_nothing(s, copy, main):
+    s.quit(copy, main)
+    left = s.written()
+    check(not left, "written: " + ", ".join(left))
+
+
+def shows_first_page(s, row, chm, shown):
+    """The program with help file `chm`: the viewer opens at once, its page
+    says `shown`, and every window goes on taking keys; nothing is written."""
+    print(f"  {row}: a help file of {os.path.getsize(chm):,} bytes")
+    shutil.copy2(chm, s.file("zuvka.chm"))
+    copy, main = s.started()
+    viewer = open_viewer(s, main)
+    text = page_text(s, viewer)
+    print(f"  the viewer says: {text[:120]!r}")
+    check(shown in text, f"the viewer does not say {shown!r}")
+    still_responsive(s, copy, main, viewer)
+    quit_having_written_nothing(s, copy, main)
+
+
+# --- help: the disk --------------------------------------------------------
+
+def svg_naming(*paths):
+    images = "".join(f'<image x="0" y="0" width="64" height="64" xlink:href="{p}"/>'
+                     for p in paths)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"'
+            f' width="64" height="64">{images}</svg>').encode()
+
+
+def disk_names(disk, fifo):
+    up = "../" * 12
+    head = f'<link rel="stylesheet" href="{fifo}"><link rel="stylesheet" href="/dev/stdin">'
+    body = (f'<p><img src="{disk}/red.png"> <img src="{up}{disk.lstrip("/")}/red.png">'
+            f'<img src="file://{disk}/red.png"> <img src="{fifo}"> <img src="/dev/stdin"></p>')
+    return page(body, head), {}
+
+
+def one_address_twice(disk, fifo):
+    # Each address is asked for as a style sheet first, then as a picture.
+    head = f'<style>@import url("{disk}/red.png"); @import url("{fifo}");</style>'
+    body = f'<p><img src="{disk}/red.png"> <img src="{fifo}"></p>'
+    return page(body, head), {}
+
+
+def svg_in_the_file(disk, fifo):
+    body = '<p><img src="pic.svg" width="64" height="64"></p>'
+    return page(body), {"pic.svg": svg_naming(f"{disk}/red.png", fifo)}
+
+
+def svg_as_data(disk, fifo):
+    data = base64.b64encode(svg_naming(f"file://{disk}/red.png", fifo)).decode()
+    body = f'<p><img src="data:image/svg+xml;base64,{data}" width="64" height="64"></p>'
+    return page(body), {}
+
+
+DISK_ROWS = {
+    "names": disk_names,
+    "sameaddress": one_address_twice,
+    "svgfile": svg_in_the_file,
+    "svgdata": svg_as_data,
+}
+
+
+def helpdisk(world, program, row):
+    """A help page naming pictures, style sheets and a FIFO on the disk: the
+    viewer opens at once and shows its own picture and none of the disk's."""
     require("convert", "import")
     s = Session(world, program)
     disk = world.folder("disk")
@@ -147,44 +297,125 @@ def helpdisk(world, program):
                    check=True)
     fifo = os.path.join(disk, "fifo")
     os.mkfifo(fifo)
-    up = "../" * 12
-    page = f"""<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">
-<title>外のファイル</title><link rel="stylesheet" href="{fifo}">
-<link rel="stylesheet" href="/dev/stdin"></head><body>
-<p>このファイルの絵: <img src="green.png"></p>
-<p><img src="{disk}/red.png"> <img src="{up}{disk.lstrip('/')}/red.png">
-<img src="file://{disk}/red.png"> <img src="{fifo}"> <img src="/dev/stdin"></p>
-</body></html>"""
-    chm = compile_help(world.folder("compiled"), {"index.html": page}, {"green.png": "#00ff00"})
+    html, objects = DISK_ROWS[row](disk, fifo)
+    chm = compile_help(world.folder("compiled"), {"index.html": html},
+                       {"green.png": "#00ff00"}, objects)
     shutil.copy2(chm, s.file("zuvka.chm"))
 
     copy, main = s.started()
     watch = FifoWatch(fifo)
     watch.start()
-    begin = time.monotonic()
-    s.keys(main, "alt+h", "h")
-    viewer = s.wait_for(lambda: viewer_of(s), timeout=10)
-    ms = (time.monotonic() - begin) * 1000
-    check(viewer, f"the viewer did not open (windows: {s.describe()})")
-    print(f"  the viewer opened {ms:.0f} ms after Alt+H, H (the keys' own 150 ms pauses in)")
-    shot = os.path.join(world.tmp, "viewer.png")
-
-    def drawn():
-        s.screenshot(shot, viewer[0])
-        seen = pixels(shot)
-        return seen if seen.count(GREEN) >= 16 * 16 else None
-    seen = s.wait_for(drawn, timeout=10) or pixels(shot)
-    watch.stop = True
-    watch.join()
-    greens, reds = seen.count(GREEN), seen.count(RED)
-    print(f"  {greens} pixels of the file's own picture, {reds} of the disk's")
+    try:
+        viewer = open_viewer(s, main)
+        greens, reds = counted_colours(s, viewer, 16 * 16)
+    finally:
+        watch.stop = True
+        watch.join()
+    print(f"  {row}: {greens} pixels of the file's own picture, {reds} of the disk's")
     check(greens >= 16 * 16, "the file's own picture is not shown")
     check(reds == 0, "a picture from the disk is shown")
     check(not watch.opened, "the FIFO was opened")
-    check(copy.poll() is None, "the program ended")
-    about_opens_and_closes(s, main)
-    s.quit(copy, main)
+    still_responsive(s, copy, main, viewer)
+    quit_having_written_nothing(s, copy, main)
 
+
+def case_helpdisk(program, *rows):
+    for row in rows or DISK_ROWS:
+        in_world(helpdisk, program, row, label=row)
+
+
+# --- help: pages too heavy to lay out --------------------------------------
+
+def nested(open_tag, close_tag, depth, inner="x"):
+    return open_tag * depth + inner + close_tag * depth
+
+
+CANNOT_SHOW = "ページ「index.html」は表示できません。"
+TOO_DEEP = CANNOT_SHOW + "表や段落の入れ子が深すぎます。"
+TOO_LARGE = CANNOT_SHOW + "ページが大きすぎます。"
+TOO_LONG = CANNOT_SHOW + "区切りのない長すぎる語があります。"
+
+# Each row: the page's body, pictures {name: size} beside it, and what the
+# viewer shows of it (the refusal, or a text of the page).
+BOMB_ROWS = {
+    "tables20": (lambda: nested("<table><tr><td>", "</td></tr></table>", 20), {}, TOO_DEEP),
+    "tables2000": (lambda: nested("<table><tr><td>", "</td></tr></table>", 2000), {}, TOO_DEEP),
+    "longword": (lambda: "<p>" + "a" * 16_000_000 + "</p>", {}, TOO_LARGE),
+    "word": (lambda: "<p>" + "a" * 200_000 + "</p>", {}, TOO_LONG),
+    "divs": (lambda: nested("<div>", "</div>", 100_000), {}, TOO_DEEP),
+    "words": (lambda: "<p>" + "ab cd " * 2_700_000 + "</p>", {}, TOO_LARGE),
+    "pictures": (lambda: "<p>ここから</p>" + '<img src="big.png">' * 40 + "<p>ここまで</p>",
+                 {"big.png": "4000x4000"}, "ここまで"),
+}
+
+
+def helpbomb(world, program, row):
+    """A small help file whose first page would take Qt minutes to lay out:
+    the viewer shows it, or says it cannot, at once, and every window goes on
+    taking keys."""
+    require("convert", "import")
+    s = Session(world, program)
+    body, sized, shown = BOMB_ROWS[row]
+    compiled = world.folder("compiled")
+    objects = {}
+    for name, size in sized.items():
+        path = os.path.join(compiled, name)
+        subprocess.run(["convert", "-size", size, "xc:#0000ff", path], check=True)
+        with open(path, "rb") as f:
+            objects[name] = f.read()
+    chm = compile_help(compiled, {"index.html": page(body())}, {"green.png": "#00ff00"},
+                       objects)
+    shows_first_page(s, row, chm, shown)
+
+
+def case_helpbombs(program, *rows):
+    for row in rows or BOMB_ROWS:
+        in_world(helpbomb, program, row, label=row)
+
+
+# --- help: the contents and the file itself --------------------------------
+
+def deep_contents(depth):
+    entry = ('<LI><OBJECT type="text/sitemap"><param name="Name" value="段">'
+             '<param name="Local" value="index.html"></OBJECT>')
+    return "<HTML><BODY>" + nested("<UL>" + entry, "</UL>", depth, "") + "</BODY></HTML>"
+
+
+def many_pages(count):
+    pages = {"index.html": page("<p>はじめのページ</p>")}
+    pages.update({f"p{i}.html": page(f"<p>{i}</p>") for i in range(count)})
+    return pages
+
+
+# Each row: pages, contents, whether the build's step mends chmcmd's header,
+# and a text of the first page as the viewer shows it.
+FILE_ROWS = {
+    "deepcontents": (lambda: {"index.html": page("<p>はじめのページ</p>")},
+                     lambda: deep_contents(50_000), True, "はじめのページ"),
+    "toolarge": (lambda: {"index.html": page("<p>" + "あいう " * 4_500_000 + "</p>")},
+                 lambda: None, True, TOO_LARGE),
+    "manyobjects": (lambda: many_pages(10_000), lambda: None, True, "はじめのページ"),
+    "manyunmended": (lambda: many_pages(10_000), lambda: None, False, "はじめのページ"),
+}
+
+
+def helpfile(world, program, row):
+    """A help file that is sound but out of the common: the viewer opens on
+    its first page, or says why it cannot show it."""
+    require("convert", "import")
+    s = Session(world, program)
+    pages, contents, mend, shown = FILE_ROWS[row]
+    chm = compile_help(world.folder("compiled"), pages(), {"green.png": "#00ff00"},
+                       contents=contents(), mend=mend)
+    shows_first_page(s, row, chm, shown)
+
+
+def case_helpfiles(program, *rows):
+    for row in rows or FILE_ROWS:
+        in_world(helpfile, program, row, label=row)
+
+
+# --- help: damaged files ----------------------------------------------------
 
 def damaged_copies(good):
     noise = random.Random(20091103)
@@ -714,7 +945,9 @@ def case_launchingbus(program):
 
 
 CASES = {
-    "helpdisk": lambda program: in_world(helpdisk, program, label="helpdisk"),
+    "helpdisk": case_helpdisk,
+    "helpbombs": case_helpbombs,
+    "helpfiles": case_helpfiles,
     "helpdamaged": lambda program: in_world(helpdamaged, program, label="helpdamaged"),
     "lockfile": case_lockfile,
     "lockrace": case_lockrace,
