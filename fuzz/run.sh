@@ -54,10 +54,19 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp
+
+# A help page takes the viewer milliseconds, here some 100 at its limits;
+# one that takes seconds to lay out froze the program, and is a fault (a
+# timeout-* artifact). The pages that did took 8 s to 10 minutes here.
+limits=()
+if [ "$target" = help ]; then
+    limits=(-timeout=5)
+fi
 
 status=0
-"$build/fuzz/zuvka_fuzz_$target" -runs="$runs" -artifact_prefix="$work/" "$@" "$work/corpus" \
-    2>&1 | tee "$work/fuzz.log" || status=$?
+"$build/fuzz/zuvka_fuzz_$target" -runs="$runs" -artifact_prefix="$work/" "${limits[@]}" "$@" \
+    "$work/corpus" 2>&1 | tee "$work/fuzz.log" || status=$?
 # With -jobs the reports are in the jobs' logs (fuzz-N.log).
 if grep -qE 'ERROR: |runtime error:' "$work"/*.log; then
     status=1
