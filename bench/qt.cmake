@@ -32,3 +32,15 @@ add_custom_target(zuvka_bench_feedback_run
 # The style's pixmap cache over a thousand window openings.
 add_executable(zuvka_bench_pixmapcache pixmapcache_bench.cpp)
 target_link_libraries(zuvka_bench_pixmapcache PRIVATE zuvka_qt zuvka_program)
+
+# The help viewer on pages Qt once took minutes over and pages at its limits.
+if(TARGET zuvka_help)
+    add_executable(zuvka_bench_help help_bench.cpp)
+    target_link_libraries(zuvka_bench_help PRIVATE zuvka_help)
+    include(${PROJECT_SOURCE_DIR}/cmake/helpbombs.cmake)
+    set(help_bench_files tables20 tables2000 word divs words pictures
+        edge-deep edge-text edge-tables edge-words edge-word edge-cells edge-pictures)
+    zuvka_help_bombs(${CMAKE_BINARY_DIR}/bench/help help_bench_chms ${help_bench_files})
+    add_custom_target(zuvka_bench_help_files DEPENDS ${help_bench_chms})
+    add_dependencies(zuvka_bench_help zuvka_bench_help_files)
+endif()
