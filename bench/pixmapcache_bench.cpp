@@ -47,9 +47,6 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     host.setDataFilePath(
         args.size() > 1 ? args[1] : QDir::current().filePath(QStringLiteral("zuvkadata.csv")));
-    const int openings = args.size() > 2 ? std::max(1, args[2].toInt()) : 1000;
-    Program program(host);
-    Window* windows[] = {&program.practice(), &program.quiz(), &program.about()};
 
     // Far above Qt's 10 MiB, so that growth shows instead of evictions.
     std::printf("pixmapcache style=%s, Qt's limit %d MiB, raised to 1 GiB here\n",
@@ -60,6 +57,9 @@ int main(int argc, char* argv[])
     std::printf("pixmapcache: Qt %s does not tell the cache's use; not measured\n", qVersion());
     return 0;
 #else
+    const int openings = args.size() > 2 ? std::max(1, args[2].toInt()) : 1000;
+    Program program(host);
+    Window* windows[] = {&program.practice(), &program.quiz(), &program.about()};
     int kib0 = -1;
     for (int i = 1; i <= openings; ++i) {
         Window& window = *windows[i % 3];
