@@ -333,7 +333,11 @@ void TestSoak::soak(const char* what, const char* button, Window& window,
         return;
     }
     QVERIFY2(end.heapMiB - warm.heapMiB < allowedGrowthMiB, "the heap grows with use");
+#ifndef Q_OS_WIN
+    // Under Wine the working set moves with Wine's own caches and mappings;
+    // the committed private memory above is the program's.
     QVERIFY2(end.rssMiB - warm.rssMiB < allowedGrowthMiB, "the resident set grows with use");
+#endif
 }
 
 void TestSoak::quizQuestions()
