@@ -21,19 +21,15 @@ add_test(NAME packaging_metainfo
         ${ZUVKA_APPSTREAMCLI} validate --no-net
         ${CMAKE_BINARY_DIR}/packaging/${ZUVKA_APPSTREAM_ID}.metainfo.xml)
 
-# The manual pages render as man renders them, without a troff warning
-# (Japanese has no spaces to break lines at).
-find_program(ZUVKA_MAN man)
-if(ZUVKA_MAN)
-    foreach(page packaging/zuvka.1 check/zuvka-check.1)
-        get_filename_component(command ${page} NAME_WE)
-        add_test(NAME packaging_manpage_${command}
-            COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING=
-                ${ZUVKA_MAN} --warnings -l ${PROJECT_SOURCE_DIR}/${page})
-        set_tests_properties(packaging_manpage_${command} PROPERTIES
-            LABELS packaging FAIL_REGULAR_EXPRESSION "troff:.*warning")
-    endforeach()
-endif()
+# The manual pages as man shows them at 80 columns: no troff warning, no line
+# too wide, no stray space in their Japanese.
+foreach(page packaging/zuvka.1 check/zuvka-check.1)
+    get_filename_component(command ${page} NAME_WE)
+    add_test(NAME packaging_manpage_${command}
+        COMMAND ${Python3_EXECUTABLE} ${here}/manpage_check.py ${PROJECT_SOURCE_DIR}/${page})
+    set_tests_properties(packaging_manpage_${command} PROPERTIES
+        LABELS packaging SKIP_RETURN_CODE 77)
+endforeach()
 
 # What the install tree must hold besides what every build installs.
 set(expect)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""zuvka-check's manual page as man shows it at 80 columns: no line wider,
-no troff warning, and no space that the source's line ends put between two
-Japanese characters.
+"""A manual page as man shows it at 80 columns: no line wider, no troff
+warning, and no space that the source's line ends put between two Japanese
+characters.
 
 Usage: manpage_check.py PAGE
 Exit 77: man is not installed.
