@@ -30,6 +30,9 @@ if [ ! -e "$root/etc/os-release" ]; then
     mv "$root.new" "$root"
 fi
 
+# A run that was killed keeps its mounts; under the lock none is in use.
+findmnt -rn -o TARGET | { grep "^$root/" || true; } | sort -r | xargs -r -d '\n' umount -l
+
 mounted=()
 unmount() {
     local i
