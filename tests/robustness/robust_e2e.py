@@ -81,7 +81,9 @@ class Session:
         self.seen |= self.titles()
 
     def main_window(self):
-        return main_windows(self)[0] if main_windows(self) else None
+        # Once: a search while the splash goes may miss a window it found before.
+        found = main_windows(self)
+        return found[0] if found else None
 
     def started(self, env=None):
         copy = self.start(env)
