@@ -4,7 +4,9 @@
 Usage: robust_e2e.py CASE PATH/TO/zuvka [ROW ...]
 
   nowrites      a question played and the program quit, with HOME and every
-                XDG directory empty: nothing is left in them afterwards
+                XDG directory empty: nothing is left in them afterwards; on a
+                desktop, and twice without XDG_RUNTIME_DIR (the account's
+                sound server found through its link, and none at all)
   environments  one row per bad environment, each with its own copy of the
                 runtime directory (executable, data, sounds, help)
   twocopies     two copies started at the same instant, 50 times over
@@ -14,8 +16,10 @@ Exit 77 means the tools are missing (CTest reports it as skipped).
 
 import fcntl
 import os
+import pwd
 import random
 import shutil
+import socket
 import subprocess
 import sys
 import time
@@ -139,7 +143,11 @@ class Session:
         return left
 
     def lock_file(self):
-        return os.path.join(self.runtime, "zuvka.lock")
+        if "XDG_RUNTIME_DIR" in self.env:
+            return os.path.join(self.runtime, "zuvka.lock")
+        # Qt's own runtime folder when the session names none.
+        folder = "runtime-" + pwd.getpwuid(os.geteuid()).pw_name
+        return os.path.join(self.env.get("TMPDIR", "/tmp"), folder, "zuvka.lock")
 
 
 def main_windows(s):
@@ -197,11 +205,37 @@ def unexpected_windows(s, allowed):
 
 def case_nowrites(program):
     # As on a desktop: a sound server that plays, a session bus.
-    in_world(nowrites, program, label="nowrites", sound="private")
+    in_world(nowrites, program, "desktop", label="nowrites", sound="private")
+    # No XDG_RUNTIME_DIR and no PULSE_SERVER, as in a session that no login
+    # manager set up: the sound library looks for the account's own server
+    # through a link in its config folder, which that server makes as it
+    # starts. "linked": the server runs; "fresh": a new account, no server.
+    for session in ("linked", "fresh"):
+        in_world(nowrites, program, session, label=f"nowrites {session}", sound="private")
 
 
-def nowrites(world, program):
+def machine_id():
+    for path in ("/etc/machine-id", "/var/lib/dbus/machine-id"):
+        if os.path.exists(path):
+            with open(path) as f:
+                line = f.readline().strip()
+            if line:
+                return line
+    return socket.gethostname()
+
+
+def nowrites(world, program, session):
     s = Session(world, program)
+    heard_expected = session != "fresh"
+    if session != "desktop":
+        del world.env["XDG_RUNTIME_DIR"], world.env["PULSE_SERVER"]
+        # Where Qt and the sound library make their folders instead.
+        tmp = world.env["TMPDIR"] = world.folder("tmp")
+    if session == "linked":
+        pulse = os.path.join(world.dirs["XDG_CONFIG_HOME"], "pulse")
+        os.mkdir(pulse, 0o700)
+        os.symlink(world.sound.runtime, os.path.join(pulse, machine_id() + "-runtime"))
+    there = set(s.written())
     copy, main = s.started()
     check(os.path.exists(s.lock_file()), "no lock file while the program runs")
     quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
@@ -209,15 +243,21 @@ def nowrites(world, program):
     title, ms = answer_once(s, quiz)
     time.sleep(0.5)  # the sound's end
     heard = recording.stop().sounds()
-    print(f"played a question: {title} for {ms:.0f} ms, {len(heard)} sound heard")
-    check(heard, "the answer's sound was not heard")
+    print(f"{session}: played a question: {title} for {ms:.0f} ms, {len(heard)} sound heard")
+    if heard_expected:
+        check(heard, "the answer's sound was not heard")
+    else:
+        check(not heard, "a sound was heard with no server to play it")
     s.keys(quiz, "Escape")
     check(s.wait_for(lambda: not s.windows(QUIZ_TITLE), timeout=10), "Esc left the quiz open")
     s.quit(copy, main)
     with open(s.lock_file(), "rb") as f:  # kept for the next start, and free
         fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
-    left = s.written(allow_sound_dir=True)
+    left = [path for path in s.written(allow_sound_dir=True) if path not in there]
     check(not left, "written: " + ", ".join(left))
+    if session != "desktop":
+        made = [name for name in os.listdir(tmp) if name.startswith("pulse-")]
+        check(not made, "made in TMPDIR: " + ", ".join(made))
     sound_dir = os.path.isdir(os.path.join(s.runtime, "pulse"))
     print("nothing written" + (" (the sound library's empty runtime folder 'pulse'"
                                " aside)" if sound_dir else ""))

@@ -5,10 +5,12 @@
 #include "shell/qt/soundbackend.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QObject>
 
 #include <pulse/pulseaudio.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -30,14 +32,18 @@ QByteArray homeDir()
     return pw && pw->pw_dir ? QByteArray(pw->pw_dir) : QByteArray();
 }
 
+QByteArray configHome(const QByteArray& home)
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return config && *config ? QByteArray(config) : home + "/.config";
+}
+
 // The account's cookie where libpulse looks for one, read without creating
 // anything; empty where there is none.
 QByteArray accountCookie()
 {
     const QByteArray home = homeDir();
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const QByteArray configHome = config && *config ? QByteArray(config) : home + "/.config";
-    for (const QByteArray& path : {configHome + "/pulse/cookie", home + "/.pulse-cookie"}) {
+    for (const QByteArray& path : {configHome(home) + "/pulse/cookie", home + "/.pulse-cookie"}) {
         if (home.isEmpty() && !path.startsWith('/'))
             continue;
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -74,6 +80,51 @@ int cookieInMemory(pa_context* context)
         return -1;
     }
     return fd;
+}
+
+// The name libpulse gives this machine in its runtime link.
+QByteArray machineId()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray id = file.readLine(33).trimmed();
+            if (!id.isEmpty())
+                return id;
+        }
+    }
+    char host[256] = {};
+    return ::gethostname(host, sizeof host - 1) == 0 ? QByteArray(host) : QByteArray();
+}
+
+// The server to ask for, or null for libpulse's own choice. libpulse looks
+// for the account's server in a runtime folder; without XDG_RUNTIME_DIR
+// that is a link, <config>/pulse/<machine id>-runtime, which the server
+// makes as it starts. Where the link is missing or stale, libpulse makes a
+// folder in /tmp and the link to it under HOME. No server of the account's
+// can be behind it then, so only the system-wide one is asked for (a server
+// named in client.conf alone is not heard in such a session).
+QByteArray serverAddress()
+{
+    const QByteArray home = homeDir();
+    if (std::getenv("PULSE_SERVER") || std::getenv("XDG_RUNTIME_DIR") ||
+        std::getenv("PULSE_RUNTIME_PATH") || home.isEmpty())
+        return {};
+    QByteArray folder = home + "/.pulse"; // the old place, where it is still there
+    if (::access(folder.constData(), F_OK) != 0)
+        folder = configHome(home) + "/pulse";
+    const QByteArray link = folder + '/' + machineId() + "-runtime";
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    struct stat st {};
+    if (n > 0 && target[0] == '/') {
+        target[n] = '\0';
+        // As libpulse takes it: a folder of the account's own, for it alone.
+        if (::lstat(target, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+            (st.st_mode & 0777) == 0700)
+            return {};
+    }
+    return "unix:/var/run/pulse/native";
 }
 
 pa_sample_format_t sampleFormat(const Wave& wave)
@@ -145,7 +196,9 @@ private:
         cookie_ = cookieInMemory(context_);
         pa_context_set_state_callback(context_, &PulsePlayer::contextChanged, this);
         // Never a server of our own: without one there is no sound.
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        const QByteArray server = serverAddress();
+        if (pa_context_connect(context_, server.isEmpty() ? nullptr : server.constData(),
+                               PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             dropContext();
     }
 
