@@ -5,7 +5,13 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+int run(int argc, char* argv[])
 {
     zuvka::keepToTheSessionBus();
 #ifndef Q_OS_WIN // Windows has one platform, which Qt picks itself.
@@ -34,4 +40,19 @@ int main(int argc, char* argv[])
         return 0;
     zuvka::prepareWhileShown(host, program.splash(), program.mainWindow().def());
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int code = run(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for now, with every object of the program's gone. At
+    // exit the check would race Qt's D-Bus thread: QThread::wait() returns
+    // before that thread lets go of its data, and Qt Core deletes the key
+    // that lets go of it as the process ends.
+    __lsan_do_leak_check();
+#endif
+    return code;
 }
