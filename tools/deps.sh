@@ -3,9 +3,13 @@
 # Debian 12 and 13; names that differ between them are chosen by release.
 
 ZUVKA_DEBIAN=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-}")
+# Debian 13's desktops play through PipeWire's pulse server, so the sound
+# tests run on it there as well as on PulseAudio.
 case $ZUVKA_DEBIAN in
-    12) zuvka_clang_rt=libclang-rt-14-dev ;;
-    *) zuvka_clang_rt=libclang-rt-dev ;; # 13: the default clang's, 19
+    12) zuvka_clang_rt=libclang-rt-14-dev zuvka_pipewire=() ;;
+    *) # 13: the default clang's, 19
+        zuvka_clang_rt=libclang-rt-dev
+        zuvka_pipewire=(pipewire pipewire-pulse wireplumber) ;;
 esac
 
 # To build and run the program.
@@ -21,7 +25,7 @@ ZUVKA_TEST_PACKAGES=(
     "${ZUVKA_RUN_PACKAGES[@]}"
     libbenchmark-dev clang "$zuvka_clang_rt"
     xvfb xauth xdotool x11-utils xclip imagemagick
-    pulseaudio pulseaudio-utils sox
+    pulseaudio pulseaudio-utils sox "${zuvka_pipewire[@]}"
     python3 desktop-file-utils appstream dpkg-dev file libxcb1-dev
     lintian # Debian's own check of the package
     dbus at-spi2-core python3-pyatspi

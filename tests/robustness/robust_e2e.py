@@ -234,7 +234,8 @@ def nowrites(world, program, session):
     if session == "linked":
         pulse = os.path.join(world.dirs["XDG_CONFIG_HOME"], "pulse")
         os.mkdir(pulse, 0o700)
-        os.symlink(world.sound.runtime, os.path.join(pulse, machine_id() + "-runtime"))
+        os.symlink(os.path.dirname(world.sound.socket),
+                   os.path.join(pulse, machine_id() + "-runtime"))
     there = set(s.written())
     copy, main = s.started()
     check(os.path.exists(s.lock_file()), "no lock file while the program runs")

@@ -1,5 +1,5 @@
-"""A private PulseAudio server with a null sink, and a recording of its
-monitor in which every sound's onset and length can be found.
+"""A private sound server with a null sink, and a recording of its monitor
+in which every sound's onset and length can be found.
 
     server = SoundServer(folder)            # HOME, runtime and socket in folder
     env["PULSE_SERVER"] = server.address
@@ -7,6 +7,10 @@ monitor in which every sound's onset and length can be found.
     ... play ...
     for start, length in rec.stop().sounds():   # monotonic seconds, seconds
         ...
+
+The server is PulseAudio's own, or with ZUVKA_SOUND_SERVER=pipewire
+PipeWire with WirePlumber and its pulse server, as Debian 13's desktops
+have it; the program talks to either through the same socket protocol.
 
 Times are time.monotonic() seconds. A recording's clock is tied to ours by
 the arrival of parec's reads: sample n was heard no later than a read that
@@ -24,6 +28,44 @@ import time
 
 RATE = 44100
 SINK = "zuvka_null"
+KIND = os.environ.get("ZUVKA_SOUND_SERVER", "pulseaudio")
+TOOLS = {"pulseaudio": ("pulseaudio", "parec", "pactl"),
+         "pipewire": ("pipewire", "wireplumber", "pipewire-pulse", "parec", "pactl")}
+
+# PipeWire's part, in drop-in files of a config folder of its own: the null
+# sink; no real device, Bluetooth or camera taken from the desktop; no
+# real-time scheduling asked of the system and no X11 bell.
+PIPEWIRE_CONF = f"""
+context.properties = {{ module.rt = false module.x11.bell = false }}
+context.objects = [
+    {{ factory = adapter
+       args = {{ factory.name = support.null-audio-sink node.name = {SINK}
+                media.class = Audio/Sink object.linger = true audio.position = [ MONO ]
+                audio.rate = {RATE} priority.session = 2000 priority.driver = 2000 }} }}
+]
+"""
+PIPEWIRE_PULSE_CONF = "context.properties = { module.rt = false }\n"
+# WirePlumber 0.5's form: the session keeps no state, and none of the
+# desktop's sound cards, Bluetooth, cameras, portal or login seat is used.
+WIREPLUMBER_CONF = """
+wireplumber.profiles = {
+    main = {
+        hardware.audio = disabled
+        hardware.bluetooth = disabled
+        hardware.video-capture = disabled
+        support.reserve-device = disabled
+        monitor.alsa.reserve-device = disabled
+        support.portal-permissionstore = disabled
+        script.client.access-portal = disabled
+        support.logind = disabled
+        monitor.bluez.seat-monitoring = disabled
+        hooks.device.profile.state = disabled
+        hooks.device.routes.state = disabled
+        hooks.default-nodes.state = disabled
+        hooks.stream.state = disabled
+    }
+}
+"""
 
 
 class SoundServerError(Exception):
@@ -31,12 +73,27 @@ class SoundServerError(Exception):
 
 
 def tools_missing():
-    return [t for t in ("pulseaudio", "parec") if not shutil.which(t)]
+    missing = [t for t in TOOLS.get(KIND, (KIND,)) if not shutil.which(t)]
+    if KIND == "pipewire" and not missing and wireplumber_version() < (0, 5):
+        # Older ones take Lua, not WIREPLUMBER_CONF, and would open the
+        # desktop's sound cards.
+        missing.append("wireplumber 0.5 or later")
+    return missing
+
+
+def wireplumber_version():
+    said = subprocess.run(["wireplumber", "--version"], capture_output=True, text=True,
+                          timeout=20).stdout
+    for line in said.splitlines():
+        if "libwireplumber" in line:
+            return tuple(int(n) for n in line.split()[-1].split(".")[:2])
+    return (0, 0)
 
 
 class SoundServer:
-    """pulseaudio -n: none of the system's configuration, no real device, a
-    null sink and a socket that takes anonymous clients (any account)."""
+    """A null sink SINK and a pulse socket that takes anonymous clients (any
+    account), none of the system's or the desktop's devices: pulseaudio -n,
+    or PipeWire's three daemons. Its home and runtime folder are its own."""
 
     def __init__(self, folder, log=None):
         self.folder = folder
@@ -44,29 +101,66 @@ class SoundServer:
         self.runtime = os.path.join(folder, "pulse-runtime")
         for path in (self.home, self.runtime):
             os.makedirs(path, mode=0o700, exist_ok=True)
-        self.socket = os.path.join(self.runtime, "native")
-        self.address = "unix:" + self.socket
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("PULSE_", "XDG_", "DBUS_"))}
+               if not k.startswith(("PULSE_", "XDG_", "DBUS_", "PIPEWIRE_"))
+               and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime)
         self.env = env
-        self.log = log or os.path.join(folder, "pulseaudio.log")
+        self.log = log or os.path.join(folder, "sound-server.log")
+        self.processes = []
         with open(self.log, "wb") as out:
-            # As root it warns and runs as a per-user server all the same.
-            self.process = subprocess.Popen(
-                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                 "--use-pid-file=false", "--system=false", "-F", "/dev/null",
-                 "--log-target=stderr", "--realtime=false", "--high-priority=false",
-                 f"--load=module-null-sink sink_name={SINK} rate={RATE}",
-                 f"--load=module-native-protocol-unix auth-anonymous=1 socket={self.socket}"],
-                env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                start_new_session=True)
+            if KIND == "pipewire":
+                self.socket = os.path.join(self.runtime, "pulse", "native")
+                self._start_pipewire(out)
+            else:
+                self.socket = os.path.join(self.runtime, "native")
+                # As root it warns and runs as a per-user server all the same.
+                self._start(out, "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                            "--use-pid-file=false", "--system=false", "-F", "/dev/null",
+                            "--log-target=stderr", "--realtime=false", "--high-priority=false",
+                            f"--load=module-null-sink sink_name={SINK} rate={RATE}",
+                            "--load=module-native-protocol-unix auth-anonymous=1 "
+                            f"socket={self.socket}")
+        self.address = "unix:" + self.socket
         deadline = time.monotonic() + 20
-        while not os.path.exists(self.socket):
-            if self.process.poll() is not None or time.monotonic() > deadline:
+        while not self._ready():
+            if any(p.poll() is not None for p in self.processes) or \
+                    time.monotonic() > deadline:
                 self.close()
-                raise SoundServerError("pulseaudio did not start:\n" + self.said())
+                raise SoundServerError(f"{KIND} did not start:\n" + self.said())
             time.sleep(0.02)
+
+    def _start(self, out, *argv):
+        self.processes.append(subprocess.Popen(
+            argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+            stderr=subprocess.STDOUT, start_new_session=True))
+
+    def _start_pipewire(self, out):
+        if tools_missing():
+            raise SoundServerError("cannot start PipeWire: " + ", ".join(tools_missing()))
+        config = os.path.join(self.folder, "pipewire-config")
+        for name, text in (("pipewire/pipewire.conf.d", PIPEWIRE_CONF),
+                           ("pipewire/pipewire-pulse.conf.d", PIPEWIRE_PULSE_CONF),
+                           ("wireplumber/wireplumber.conf.d", WIREPLUMBER_CONF)):
+            os.makedirs(os.path.join(config, name), exist_ok=True)
+            with open(os.path.join(config, name, "zuvka.conf"), "w") as f:
+                f.write(text)
+        self.env.update(XDG_CONFIG_HOME=config,
+                        XDG_STATE_HOME=os.path.join(self.folder, "pipewire-state"))
+        self._start(out, "pipewire")
+        self._start(out, "wireplumber")
+        self._start(out, "pipewire-pulse")
+
+    def _ready(self):
+        if not os.path.exists(self.socket):
+            return False
+        if KIND != "pipewire":
+            return True
+        # The pulse socket comes before the session manager has the sink.
+        done = subprocess.run(["pactl", "--server", "unix:" + self.socket, "list", "short",
+                               "sinks"], capture_output=True, text=True, timeout=20,
+                              env=self.env)
+        return SINK in done.stdout
 
     def said(self):
         with open(self.log, "rb") as f:
@@ -80,13 +174,14 @@ class SoundServer:
         return [line for line in out.stdout.splitlines() if line.strip()]
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
 
 
 class Recorder:

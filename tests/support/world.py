@@ -91,9 +91,10 @@ class World:
 
     bus: a session bus as a desktop has one; otherwise the programs get no
     bus at all (DBUS_SESSION_BUS_ADDRESS stays unset). sound: True, the sound
-    server is looked up the default way; "private", a PulseAudio server of
-    the world's own with a null sink (`world.sound`, see soundsink.py),
-    whose home is not the programs'; otherwise PULSE_SERVER names a socket
+    server is looked up the default way; "private", a sound server of the
+    world's own with a null sink (`world.sound`, see soundsink.py: PulseAudio,
+    or PipeWire with ZUVKA_SOUND_SERVER=pipewire), whose home is not the
+    programs'; otherwise PULSE_SERVER names a socket
     that does not exist, so the programs stay silent. platform: QT_QPA_PLATFORM, or
     None to leave the choice to the program. weston: in place of Xvfb, a
     headless Weston compositor with XWayland, as on a Wayland desktop.
