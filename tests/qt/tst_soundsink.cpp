@@ -1,4 +1,4 @@
-// A feedback sound through the real QSoundEffect into a private PulseAudio
+// A feedback sound through the real sound module into a private PulseAudio
 // server's null sink, recorded from its monitor and measured with sox: the
 // sound must arrive from its beginning and play to its end.
 
@@ -94,7 +94,7 @@ void TestSoundSink::initTestCase()
             "PulseAudio did not start: " + QString::fromLocal8Bit(server.readAll()).left(400);
         return;
     }
-    // Before anything of Qt Multimedia runs: its audio stack connects once.
+    // Before the sound module loads: it connects once.
     qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toLocal8Bit());
     const QString sounds = qEnvironmentVariable("ZUVKA_RUNTIME_DIR");
     QVERIFY(QFile::exists(QDir(sounds).filePath("atari.wav")));
@@ -103,7 +103,7 @@ void TestSoundSink::initTestCase()
 
 void TestSoundSink::cleanupTestCase()
 {
-    sound.reset(); // while the server and Qt's audio stack are still there
+    sound.reset(); // while the server is still there
     if (server.state() != QProcess::NotRunning) {
         server.terminate();
         if (!server.waitForFinished(5000))
