@@ -197,16 +197,14 @@ def answer_right(s, quiz):
     return (time.monotonic() - clicked) * 1000
 
 
-def heard(world, program):
-    s = Session(world, program)
-    oxygen_only(s)
-    length = {title: wave_runs(s.file(name))[0][1]
-              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
-    copy, main = s.started()
-    quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+def forty_answers(s, quiz, world, latency_msec=5):
+    """ANSWERS answers in the quiz window, wrong and right in turn, every
+    other wrong one's next given as soon as its window has gone, while
+    world.sound's sink is recorded (a Recorder of latency_msec). Returns
+    (title, map time) of each answer's window and the Recorder."""
     s.focus(quiz)
     maps = MapWatch(world.env)
-    recording = Recorder(world.sound)
+    recording = Recorder(world.sound, latency_msec)
     asked = []  # (title, monotonic time of the click)
     try:
         for k in range(ANSWERS):
@@ -230,45 +228,76 @@ def heard(world, program):
     finally:
         maps.close()
         recording.stop()
-    sounds = recording.sounds()
-    check(copy.poll() is None, "the program ended")
-    s.keys(quiz, "Escape")
-    left = world.sound.streams()
-    check(not left, f"streams left on the server: {left}")
-
-    onsets, failures = [], []
     mapped = [t for t, _ in maps.maps]
     shown = []
     for k, (title, clicked) in enumerate(asked):
         after = [t for t in mapped if t > clicked]
         check(after, f"answer {k + 1}: no map seen")
-        shown.append(after[0])
+        shown.append((title, after[0]))
+    return shown, recording
+
+
+def percentiles(values, form="+.1f"):
+    ordered = sorted(values)
+    return ", ".join(f"{name} {v:{form}}" for name, v in (
+        ("p50", ordered[len(ordered) // 2]), ("p95", ordered[int(len(ordered) * 0.95)]),
+        ("min", ordered[0]), ("max", ordered[-1])))
+
+
+def judged(shown, recording, length, earliest, latest, audible=False):
+    """Each window's sound in the recording: the failures, each answer's
+    that was not heard once, whole (within 15 ms of `length[title]`
+    seconds; audible: within 25 ms, gaps of silence inside it not counted,
+    their edges blurred) and `earliest` to `latest` ms after its window's
+    map. Prints the figures."""
+    sounds = recording.sounds(audible=audible)
+    onsets, failures = [], []
+    heard = {title: [] for title in length}
     # Each sound belongs to the window mapped nearest before it, give or
     # take the bounds; windows are 0.7 s apart at least.
-    for k, (title, _) in enumerate(asked):
-        begin = shown[k] + EARLIEST / 1000 - 0.1
-        end = shown[k + 1] + EARLIEST / 1000 - 0.1 if k + 1 < len(shown) else shown[k] + 3
+    for k, (title, mapped) in enumerate(shown):
+        begin = mapped + earliest / 1000 - 0.1
+        end = shown[k + 1][1] + earliest / 1000 - 0.1 if k + 1 < len(shown) else mapped + 3
         own = [(start, n) for start, n in sounds if begin <= start < end]
         if len(own) != 1:
             failures.append(f"answer {k + 1} ({title}): {len(own)} sounds, at " + ", ".join(
-                f"{(start - shown[k]) * 1000:+.0f} ms for {n * 1000:.0f} ms" for start, n in own))
+                f"{(start - mapped) * 1000:+.0f} ms for {n * 1000:.0f} ms" for start, n in own))
             continue
         start, n = own[0]
-        onset = (start - shown[k]) * 1000
+        onset = (start - mapped) * 1000
         onsets.append(onset)
-        if abs(n - length[title]) > 0.015:
+        heard[title].append(n * 1000)
+        if abs(n - length[title]) > (0.025 if audible else 0.015):
             failures.append(f"answer {k + 1} ({title}): {n * 1000:.0f} ms of "
                             f"{length[title] * 1000:.0f}")
-        if not EARLIEST <= onset <= LATEST * SLOW:
+        if not earliest <= onset <= latest:
             failures.append(f"answer {k + 1} ({title}): onset {onset:+.0f} ms after the map")
-    ordered = sorted(onsets)
-    if ordered:
-        print(f"  {len(sounds)} sounds heard for {len(asked)} answers; onset after the map "
-              f"p50 {ordered[len(ordered) // 2]:+.1f}, p95 {ordered[int(len(ordered) * 0.95)]:+.1f}, "
-              f"min {ordered[0]:+.1f}, max {ordered[-1]:+.1f} ms; the recording's clock "
-              f"within {recording.slack() * 1000:.1f} ms")
+    if onsets:
+        print(f"  {len(sounds)} sounds heard for {len(shown)} answers; onset after the map "
+              f"{percentiles(onsets)} ms; the recording's clock within "
+              f"{recording.slack() * 1000:.1f} ms")
+    for title, lengths in heard.items():
+        if lengths:
+            print(f"  {title}: heard {percentiles(lengths, '.0f')} ms of {length[title] * 1000:.0f} ms")
+    if len(sounds) != len(shown):
+        failures.append(f"{len(sounds)} sounds for {len(shown)} answers")
+    return failures
+
+
+def heard(world, program):
+    s = Session(world, program)
+    oxygen_only(s)
+    length = {title: wave_runs(s.file(name))[0][1]
+              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
+    copy, main = s.started()
+    quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
+    shown, recording = forty_answers(s, quiz, world)
+    check(copy.poll() is None, "the program ended")
+    s.keys(quiz, "Escape")
+    left = world.sound.streams()
+    check(not left, f"streams left on the server: {left}")
+    failures = judged(shown, recording, length, EARLIEST, LATEST * SLOW)
     check(not failures, "; ".join(failures))
-    check(len(sounds) == ANSWERS, f"{len(sounds)} sounds for {ANSWERS} answers")
     s.quit(copy, main)
 
 

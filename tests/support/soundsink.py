@@ -185,14 +185,17 @@ class SoundServer:
 
 
 class Recorder:
-    """parec from the null sink's monitor, 16-bit mono at RATE."""
+    """parec from the null sink's monitor, 16-bit mono at RATE. At 5 ms the
+    sink works in 5-ms blocks whatever plays; with latency_msec=None the
+    streams that play set its blocks, and so how closely the clock is tied."""
 
-    def __init__(self, server):
+    def __init__(self, server, latency_msec=5):
         self.chunks = []      # (arrival, samples so far)
         self.data = bytearray()
+        latency = [f"--latency-msec={latency_msec}"] if latency_msec else []
         self.process = subprocess.Popen(
             ["parec", "--server", server.address, "-d", SINK + ".monitor",
-             "--format=s16le", f"--rate={RATE}", "--channels=1", "--latency-msec=5",
+             "--format=s16le", f"--rate={RATE}", "--channels=1", *latency,
              "--raw"], env=server.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL, bufsize=0)
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -233,11 +236,13 @@ class Recorder:
         lateness = sorted(t - n / RATE - o for t, n in self.chunks)
         return lateness[len(lateness) // 2]
 
-    def sounds(self, level=0.01, gap=0.1):
+    def sounds(self, level=0.01, gap=0.1, audible=False):
         """(start, length) of every sound: louder than `level` of full scale,
-        apart from the next by at least `gap` seconds of silence."""
-        return [(self.origin() + a / RATE, (b - a) / RATE)
-                for a, b in runs(self.samples(), level, gap)]
+        apart from the next by at least `gap` seconds of silence. audible:
+        the length leaves out the gaps of silence inside it."""
+        samples = self.samples()
+        return [(self.origin() + a / RATE, length(samples, a, b, level, audible))
+                for a, b in runs(samples, level, gap)]
 
 
 def runs(samples, level=0.01, gap=0.1):
@@ -259,10 +264,21 @@ def runs(samples, level=0.01, gap=0.1):
     return found
 
 
-def wave_runs(path, level=0.01, gap=0.1):
+def length(samples, a, b, level=0.01, audible=False):
+    """Seconds from sample a to b; audible: only its 1-ms blocks with a
+    sample louder than `level` of full scale count."""
+    if not audible:
+        return (b - a) / RATE
+    threshold = int(32767 * level)
+    step = RATE // 1000
+    return sum(1 for i in range(a, b, step)
+               if max(map(abs, samples[i:min(i + step, b)])) > threshold) / 1000
+
+
+def wave_runs(path, level=0.01, gap=0.1, audible=False):
     """The same for a 16-bit mono WAV file at RATE, in seconds."""
     import wave
     with wave.open(path) as w:
         assert w.getsampwidth() == 2 and w.getnchannels() == 1 and w.getframerate() == RATE
         data = array.array("h", w.readframes(w.getnframes()))
-    return [((a / RATE), (b - a) / RATE) for a, b in runs(data, level, gap)]
+    return [((a / RATE), length(data, a, b, level, audible)) for a, b in runs(data, level, gap)]

@@ -22,7 +22,10 @@ import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "robustness"))
 from world import Failure, check, in_world, main_for  # noqa: E402
+from soundsink import wave_runs  # noqa: E402
+from sound_e2e import forty_answers, judged  # noqa: E402
 
 TITLE = "^ソルメナ$"
 MAIN_WIDTH, MAIN_CLIENT = 780, 457
@@ -312,14 +315,54 @@ def quiz_question(s):
         heard, expected = heard_seconds(raw), wave_seconds(os.path.join(app, "atari.wav"))
         print(f"atari.wav through winepulse, twice: heard {', '.join(f'{h:.3f}' for h in heard)}"
               f" s of {expected:.3f} s", flush=True)
-        # Each PlaySound opens a stream, and Wine's PulseAudio output drops
-        # what was due before the stream is connected: 0 to 0.6 s of the
-        # start on a busy machine, the end kept. Whole sounds are for a real
-        # Windows to show; here the ○ sound must be heard.
+        # Recorded from before the program starts, the sink idles in 2-s
+        # blocks, and a sound given just after the device opened may lose
+        # a part under Wine; the sounds case hears forty whole. Here the ○
+        # sound must be heard.
         check(sum(heard) > 0.1, f"the ○ sound was not heard ({kept})")
     copy.kill()
     copy.wait()
     return [shot]
+
+
+# Onset after the map, in ms: a wide bound for what Wine and a loaded
+# machine add; the figures printed are the measure.
+EARLIEST, LATEST = -150, 400
+
+
+def case_sounds(s):
+    """Forty answers, wrong and right in turn (sound_e2e.py's), through the
+    sound module into a recorded null sink: every window's sound heard once,
+    whole, starting about when the window is mapped; one device kept
+    open."""
+    app = own_copy(s, [["酸素"] + [f"酸素{c}" for c in range(2, 9)]] * 6)
+    # Wine's mixer, starved on a loaded machine, leaves gaps of silence
+    # inside a sound (100 ms and more) and plays on after them: what is
+    # heard of each sound is judged, not its span.
+    length = {title: wave_runs(os.path.join(app, name), audible=True)[0][1]
+              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
+    copy, main = started(s, cwd=app)
+    s.keys(main, "Tab", "Return")
+    quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=15)
+    check(quiz, "the quiz window did not open from its button")
+    # The recorder asks for no latency of its own, so the sink works in the
+    # blocks the program's stream asks for: a stream opened anew for each
+    # sound (PlaySound's) joins a sink that idles in 2-s blocks and loses
+    # parts of most sounds, or all.
+    shown, recording = forty_answers(s, quiz[0], s.w, latency_msec=None)
+    check(copy.poll() is None, "the program ended")
+    streams = s.w.sound.streams()
+    check(len(streams) <= 1, f"a device left open per sound: {streams}")
+    kept = os.path.join(s.shots, "answers-heard.wav")
+    with wave.open(kept, "wb") as w:  # to listen to
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(bytes(recording.data))
+    failures = judged(shown, recording, length, EARLIEST, LATEST, audible=True)
+    check(not failures, "; ".join(failures) + f" (heard: {kept})")
+    copy.kill()
+    copy.wait()
 
 
 def beside_linux(s, drive):
@@ -491,6 +534,7 @@ CASES = {
     "installer": case_installer,
     "check": case_check,
     "screens": case_screens,
+    "sounds": case_sounds,
 }
 
 
@@ -501,7 +545,8 @@ def run(name, build):
         finally:
             # The case's Wine session ends with it; the next one starts afresh.
             subprocess.run(["wineserver", "-k"], env=world.env, timeout=60)
-    in_world(work, label=name, bus=False, platform=None, sound=name == "quiz")
+    sound = "private" if name == "sounds" else name == "quiz"
+    in_world(work, label=name, bus=False, platform=None, sound=sound)
 
 
 if __name__ == "__main__":
