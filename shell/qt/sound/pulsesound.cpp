@@ -218,15 +218,15 @@ private:
 
     void startStream(const Wave& wave)
     {
-        const pa_sample_spec spec{sampleFormat(wave), std::uint32_t(wave.sampleRate),
-                                  std::uint8_t(wave.channels)};
-        stream_ = pa_stream_new(context_, "feedback", &spec, nullptr);
+        const pa_sample_spec format{sampleFormat(wave), std::uint32_t(wave.sampleRate),
+                                    std::uint8_t(wave.channels)};
+        stream_ = pa_stream_new(context_, "feedback", &format, nullptr);
         if (!stream_)
             return;
         samples_ = wave.file;
         pa_stream_set_state_callback(stream_, &PulsePlayer::streamChanged, this);
         // A short buffer: the sound starts as soon as the server has it.
-        const auto target = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
+        const auto target = std::uint32_t(pa_usec_to_bytes(20'000, &format));
         const pa_buffer_attr attr{std::uint32_t(-1), target, std::uint32_t(-1), std::uint32_t(-1),
                                   std::uint32_t(-1)};
         if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
