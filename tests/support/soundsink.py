@@ -13,13 +13,17 @@ PipeWire with WirePlumber and its pulse server, as Debian 13's desktops
 have it; the program talks to either through the same socket protocol.
 
 Times are time.monotonic() seconds. A recording's clock is tied to ours by
-the arrival of parec's reads: sample n was heard no later than a read that
-brought it, minus the samples after it in that read; the read that came
-soonest after its samples bounds the offset best (`Recorder.slack` says by
-how much it may be late).
+the arrival of parec's reads: sample a was heard no later than any read
+that brought it or came after it, minus the samples after a in that read.
+Only those later reads count: a busy server may drop samples or fall
+behind, and a read from before such a gap would place every later sample
+too early. The read soonest after its samples bounds a best
+(`Recorder.slack` says by how much the bounds are late).
 """
 
 import array
+import bisect
+import fcntl
 import os
 import shutil
 import subprocess
@@ -198,6 +202,12 @@ class Recorder:
              "--format=s16le", f"--rate={RATE}", "--channels=1", *latency,
              "--raw"], env=server.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL, bufsize=0)
+        # Room for seconds of sound in the pipe, so that a reader held up by
+        # a busy machine does not make parec, and so the server, drop any.
+        try:
+            fcntl.fcntl(self.process.stdout, fcntl.F_SETPIPE_SZ, 1 << 20)
+        except OSError:
+            pass
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         deadline = time.monotonic() + 20
@@ -225,15 +235,30 @@ class Recorder:
     def samples(self):
         return array.array("h", bytes(self.data[:len(self.data) // 2 * 2]))
 
-    def origin(self):
-        """The monotonic time of sample 0 (at the latest)."""
-        return min(t - n / RATE for t, n in self.chunks[len(self.chunks) // 10:])
+    def _latest(self):
+        """For each read k, the least (t - n / RATE) over reads k and after:
+        the time of sample a is at most this, of the first read past a, plus
+        a / RATE."""
+        latest, least = [], float("inf")
+        for t, n in reversed(self.chunks):
+            least = min(least, t - n / RATE)
+            latest.append(least)
+        latest.reverse()
+        return latest
+
+    def time_of(self, a, latest=None):
+        """The monotonic time at which sample a was heard, at the latest."""
+        latest = latest or self._latest()
+        k = bisect.bisect_right([n for _, n in self.chunks], a)
+        if k == len(self.chunks):
+            raise SoundServerError(f"sample {a} is past the recording's end")
+        return latest[k] + a / RATE
 
     def slack(self):
-        """How late the reads came at their median: the origin's uncertainty
-        is below this."""
-        o = self.origin()
-        lateness = sorted(t - n / RATE - o for t, n in self.chunks)
+        """How late the reads came at their median, beside the bound that
+        reads after them gave: each time_of is late by about this."""
+        latest = self._latest()
+        lateness = sorted(t - n / RATE - bound for (t, n), bound in zip(self.chunks, latest))
         return lateness[len(lateness) // 2]
 
     def sounds(self, level=0.01, gap=0.1, audible=False):
@@ -241,7 +266,8 @@ class Recorder:
         apart from the next by at least `gap` seconds of silence. audible:
         the length leaves out the gaps of silence inside it."""
         samples = self.samples()
-        return [(self.origin() + a / RATE, length(samples, a, b, level, audible))
+        latest = self._latest()
+        return [(self.time_of(a, latest), length(samples, a, b, level, audible))
                 for a, b in runs(samples, level, gap)]
 
 

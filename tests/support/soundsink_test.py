@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""How a recording's samples are tied to our clock, from made-up reads:
+samples lost while the server was held up, and reads that came late, must
+not move any sample's time by more than the reads' own lateness.
+
+Usage: soundsink_test.py clock
+"""
+
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from soundsink import RATE, Recorder  # noqa: E402
+from world import check, main_for  # noqa: E402
+
+READ = 2048  # samples a read brings
+
+
+def recording(gaps, late_reads, seed):
+    """A Recorder whose reads came as from a server that heard nothing for
+    each (from sample, seconds) in gaps, with reads held up as late_reads
+    (every read, seconds) says. Returns it and each sample's true time."""
+    shuffle = random.Random(seed)
+    gaps = dict(gaps)
+
+    def heard(a):
+        return 100.0 + a / RATE + sum(s for at, s in gaps.items() if at <= a)
+
+    rec = Recorder.__new__(Recorder)
+    rec.chunks = []
+    held = 0.0
+    for n in range(READ, 20 * RATE, READ):
+        late = shuffle.uniform(0, 0.002) + late_reads.get(n // READ, 0)
+        held = max(held, heard(n - 1) + late)  # reads come in order
+        rec.chunks.append((held, n))
+    return rec, heard
+
+
+def case_clock(_):
+    cases = {
+        "steady": ([], {}),
+        "samples lost twice": ([(5 * RATE, 0.15), (12 * RATE + 77, 0.3)], {}),
+        "a reader held up, then a burst": ([], {k: 0.4 for k in range(100, 104)}),
+        "both": ([(3 * RATE, 0.2)], {k: 0.25 for k in range(40, 60, 3)}),
+    }
+    for name, (gaps, late_reads) in cases.items():
+        rec, heard = recording(gaps, late_reads, seed=len(name))
+        for a in range(RATE // 10, 19 * RATE, RATE // 7):
+            off = (rec.time_of(a) - heard(a)) * 1000
+            # A gap in the read that brought a delays every bound on it.
+            unknowable = sum(s for at, s in gaps if a < at < a + READ) * 1000
+            check(-0.05 <= off <= 2.05 + unknowable,
+                  f"{name}: sample {a} placed {off:+.1f} ms from when it was heard")
+        check(rec.slack() * 1000 <= 3, f"{name}: slack {rec.slack() * 1000:.1f} ms")
+    print(f"PASS: {len(cases)} recordings")
+
+
+if __name__ == "__main__":
+    sys.argv[2:] = sys.argv[2:] or ["-"]
+    sys.exit(main_for({"clock": case_clock}, tools=()))
