@@ -63,10 +63,20 @@ mkdir -p "$src"
 find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard |
     tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$src"
+# A compiler cache asked for here is used there too, one the root keeps; the
+# build folder goes, as one configured without it would not use it.
+cache_env=()
+if [ "${CMAKE_CXX_COMPILER_LAUNCHER:-}" = ccache ]; then
+    cache_env=(CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+        CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
+        CCACHE_BASEDIR=/root/zuvka)
+    rm -rf "$src/build"
+fi
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${cache_env[@]}" "$@"
 }
+[ ${#cache_env[@]} -eq 0 ] || in_root bash -c 'cd /root/zuvka && . tools/deps.sh && zuvka_install ccache'
 
 echo "== Debian 13: tools/test.sh"
 in_root bash -c 'cd /root/zuvka && tools/test.sh'
