@@ -197,7 +197,7 @@ def answer_right(s, quiz):
     return (time.monotonic() - clicked) * 1000
 
 
-def forty_answers(s, quiz, world, latency_msec=5):
+def forty_answers(s, quiz, world, latency_msec="default"):
     """ANSWERS answers in the quiz window, wrong and right in turn, every
     other wrong one's next given as soon as its window has gone, while
     world.sound's sink is recorded (a Recorder of latency_msec). Returns

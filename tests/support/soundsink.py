@@ -37,10 +37,12 @@ TOOLS = {"pulseaudio": ("pulseaudio", "parec", "pactl"),
          "pipewire": ("pipewire", "wireplumber", "pipewire-pulse", "parec", "pactl")}
 
 # PipeWire's part, in drop-in files of a config folder of its own: the null
-# sink; no real device, Bluetooth or camera taken from the desktop; no
-# real-time scheduling asked of the system and no X11 bell.
+# sink; no real device, Bluetooth or camera taken from the desktop; no X11
+# bell. Real-time scheduling where the system grants it (as root, or through
+# RealtimeKit), as on a desktop: without it a busy machine starves the pulse
+# server between the program and the sink, and a sound plays with gaps.
 PIPEWIRE_CONF = f"""
-context.properties = {{ module.rt = false module.x11.bell = false }}
+context.properties = {{ module.x11.bell = false }}
 context.objects = [
     {{ factory = adapter
        args = {{ factory.name = support.null-audio-sink node.name = {SINK}
@@ -48,7 +50,6 @@ context.objects = [
                 audio.rate = {RATE} priority.session = 2000 priority.driver = 2000 }} }}
 ]
 """
-PIPEWIRE_PULSE_CONF = "context.properties = { module.rt = false }\n"
 # WirePlumber 0.5's form: the session keeps no state, and none of the
 # desktop's sound cards, Bluetooth, cameras, portal or login seat is used.
 WIREPLUMBER_CONF = """
@@ -144,7 +145,6 @@ class SoundServer:
             raise SoundServerError("cannot start PipeWire: " + ", ".join(tools_missing()))
         config = os.path.join(self.folder, "pipewire-config")
         for name, text in (("pipewire/pipewire.conf.d", PIPEWIRE_CONF),
-                           ("pipewire/pipewire-pulse.conf.d", PIPEWIRE_PULSE_CONF),
                            ("wireplumber/wireplumber.conf.d", WIREPLUMBER_CONF)):
             os.makedirs(os.path.join(config, name), exist_ok=True)
             with open(os.path.join(config, name, "zuvka.conf"), "w") as f:
@@ -152,6 +152,14 @@ class SoundServer:
         self.env.update(XDG_CONFIG_HOME=config,
                         XDG_STATE_HOME=os.path.join(self.folder, "pipewire-state"))
         self._start(out, "pipewire")
+        # The other two give up at once when its socket is not there yet.
+        socket = os.path.join(self.runtime, "pipewire-0")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(socket):
+            if self.processes[0].poll() is not None or time.monotonic() > deadline:
+                self.close()
+                raise SoundServerError("pipewire did not start:\n" + self.said())
+            time.sleep(0.02)
         self._start(out, "wireplumber")
         self._start(out, "pipewire-pulse")
 
@@ -188,12 +196,27 @@ class SoundServer:
                     p.wait()
 
 
+def _ahead():
+    """The recorder ahead of the machine's other work where the system lets
+    it, as the sound server is: a recorder held up loses what it should have
+    heard."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, -11)
+    except OSError:
+        pass
+
+
 class Recorder:
     """parec from the null sink's monitor, 16-bit mono at RATE. At 5 ms the
     sink works in 5-ms blocks whatever plays; with latency_msec=None the
-    streams that play set its blocks, and so how closely the clock is tied."""
+    streams that play set its blocks, and so how closely the clock is tied.
+    The default is 5 ms on PulseAudio; on PipeWire, whose whole graph would
+    then run in 5-ms cycles, four times shorter than the program asks for,
+    20 ms, as a busy machine keeps that pace."""
 
-    def __init__(self, server, latency_msec=5):
+    def __init__(self, server, latency_msec="default"):
+        if latency_msec == "default":
+            latency_msec = 20 if KIND == "pipewire" else 5
         self.chunks = []      # (arrival, samples so far)
         self.data = bytearray()
         latency = [f"--latency-msec={latency_msec}"] if latency_msec else []
@@ -201,7 +224,7 @@ class Recorder:
             ["parec", "--server", server.address, "-d", SINK + ".monitor",
              "--format=s16le", f"--rate={RATE}", "--channels=1", *latency,
              "--raw"], env=server.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, bufsize=0)
+            stderr=subprocess.DEVNULL, bufsize=0, preexec_fn=_ahead)
         # Room for seconds of sound in the pipe, so that a reader held up by
         # a busy machine does not make parec, and so the server, drop any.
         try:
