@@ -21,9 +21,12 @@ export ZUVKA_LINUX_BUILD=$PWD/build/dev ZUVKA_LINUX_SCREENSHOTS=$PWD/build/dev/s
 
 work=$(mktemp -d /tmp/zuvka-wine.XXXXXX)
 xvfb=
+soak=
 cleanup() {
+    [ -n "$soak" ] && kill "$soak" 2>/dev/null || true
     WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    WINEPREFIX=$work/soak/prefix wineserver -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,10 +50,13 @@ echo "Wine prefix made in $((SECONDS - started)) s"
 # does; on a bare X server a timer inside QDialog::exec() runs some three
 # times late.
 # Big enough for the windows at twice their size.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 2560x1600x24 3>"$work/display" \
-    >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+xserver() { # xserver FOLDER: an X server of its own, its display in FOLDER/display
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 2560x1600x24 3>"$1/display" \
+        >/dev/null 2>&1 &
+    xvfb="$xvfb $!"
+    for _ in $(seq 300); do [ -s "$1/display" ] && break; sleep 0.1; done
+}
+xserver "$work"
 export DISPLAY=:$(cat "$work/display")
 wine_reg() { "$build/wine-run.sh" reg "$@" >/dev/null 2>&1; }
 wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
@@ -60,12 +66,27 @@ wineserver -w
 export QT_FORCE_STDERR_LOGGING=1 # Qt Test's log reaches CTest only so
 started=$SECONDS
 status=0
+# tst_soak, half of the suites' time, beside them in a copy of the prefix on
+# an X server of its own: a Wine session and a desktop to itself.
+mkdir "$work/soak"
+cp -a "$work/prefix" "$work/soak/prefix"
+xserver "$work/soak"
+(
+    export WINEPREFIX=$work/soak/prefix DISPLAY=:$(cat "$work/soak/display")
+    ctest --test-dir "$build" --output-on-failure -R '^tst_soak$' >"$work/soak/log" 2>&1
+) &
+soak=$!
 # One at a time: in one Wine desktop, tests side by side take each other's
 # focus, and wait on each other (in parallel they took longer).
-ctest --test-dir "$build" --output-on-failure --label-exclude wine-e2e || status=1
+ctest --test-dir "$build" --output-on-failure --label-exclude wine-e2e -E '^tst_soak$' ||
+    status=1
+wait "$soak" || status=1
+soak=
+cat "$work/soak/log"
 echo "Windows suites under Wine: $((SECONDS - started)) s"
 wineserver -k || true # the session may have ended already
-kill "$xvfb"
+WINEPREFIX=$work/soak/prefix wineserver -k 2>/dev/null || true
+kill $xvfb
 xvfb=
 unset DISPLAY QT_FORCE_STDERR_LOGGING
 # The end-to-end cases find the program's windows on their X servers.
