@@ -148,6 +148,8 @@ ANSWERS = 40
 # window; what it cannot control is how soon a loaded machine's X server
 # maps it and the sound server mixes it in. A sound that waited for the
 # audio stack to start (0.6 s) or for the next play falls far outside.
+# A sanitized build (SLOW) maps its window later after the play: twice the
+# early bound there; more would take the window before's sound for this one.
 EARLIEST, LATEST = -150, 250
 
 
@@ -296,7 +298,7 @@ def heard(world, program):
     s.keys(quiz, "Escape")
     left = world.sound.streams()
     check(not left, f"streams left on the server: {left}")
-    failures = judged(shown, recording, length, EARLIEST, LATEST * SLOW)
+    failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
 
