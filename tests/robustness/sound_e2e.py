@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
-from soundsink import Recorder, wave_runs  # noqa: E402
+from soundsink import Recorder, ahead, wave_runs  # noqa: E402
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
 
@@ -159,9 +159,11 @@ class MapWatch(threading.Thread):
     def __init__(self, env):
         super().__init__(daemon=True)
         self.maps = []  # (monotonic seconds, window id)
+        # Ahead of the machine's other work as the recorder is, so that
+        # neither clock of an onset lags the other.
         self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env,
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                    text=True, bufsize=1)
+                                    text=True, bufsize=1, preexec_fn=ahead)
         self.start()
 
     def run(self):

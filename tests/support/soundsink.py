@@ -196,10 +196,10 @@ class SoundServer:
                     p.wait()
 
 
-def _ahead():
-    """The recorder ahead of the machine's other work where the system lets
-    it, as the sound server is: a recorder held up loses what it should have
-    heard."""
+def ahead():
+    """A recorder ahead of the machine's other work where the system lets
+    it, as the sound server is: one held up loses what it should have heard
+    or hears it late. For preexec_fn."""
     try:
         os.setpriority(os.PRIO_PROCESS, 0, -11)
     except OSError:
@@ -224,7 +224,7 @@ class Recorder:
             ["parec", "--server", server.address, "-d", SINK + ".monitor",
              "--format=s16le", f"--rate={RATE}", "--channels=1", *latency,
              "--raw"], env=server.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, bufsize=0, preexec_fn=_ahead)
+            stderr=subprocess.DEVNULL, bufsize=0, preexec_fn=ahead)
         # Room for seconds of sound in the pipe, so that a reader held up by
         # a busy machine does not make parec, and so the server, drop any.
         try:
