@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
-from soundsink import Recorder, ahead, wave_runs  # noqa: E402
+from soundsink import KIND, Recorder, ahead, wave_runs  # noqa: E402
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
 
@@ -291,7 +291,8 @@ def judged(shown, recording, length, earliest, latest, audible=False):
 def heard(world, program):
     s = Session(world, program)
     oxygen_only(s)
-    length = {title: wave_runs(s.file(name))[0][1]
+    audible = KIND == "pipewire"
+    length = {title: wave_runs(s.file(name), audible=audible)[0][1]
               for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
     copy, main = s.started()
     quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
@@ -300,7 +301,11 @@ def heard(world, program):
     s.keys(quiz, "Escape")
     left = world.sound.streams()
     check(not left, f"streams left on the server: {left}")
-    failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW)
+    # PipeWire on a busy machine now and then misses a cycle of its graph,
+    # and a sound then has a cycle of silence inside it: judged by what is
+    # heard of it there, within 25 ms, as under Wine.
+    failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW,
+                      audible=audible)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
 
