@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
-from soundsink import KIND, Recorder, ahead, wave_runs  # noqa: E402
+from soundsink import KIND, Recorder, ahead, pieces, runs, wave_runs, wave_samples  # noqa: E402
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
 
@@ -248,13 +248,29 @@ def percentiles(values, form="+.1f"):
         ("min", ordered[0]), ("max", ordered[-1])))
 
 
-def judged(shown, recording, length, earliest, latest, audible=False):
+def sound_of(path):
+    """The samples of the sound in a WAV file, silence before and after it
+    left out."""
+    data = wave_samples(path)
+    a, b = runs(data)[0]
+    return data[a:b]
+
+
+def described(heard, source):
+    """Which parts of the source a sound heard short or long holds."""
+    return ", ".join(f"{at} ms: " + ("not the file's" if of is None else f"its {of}-{of + n}")
+                     for at, of, n in pieces(heard, source))
+
+
+def judged(shown, recording, length, earliest, latest, audible=False, sources=None):
     """Each window's sound in the recording: the failures, each answer's
     that was not heard once, whole (within 15 ms of `length[title]`
     seconds; audible: within 25 ms, gaps of silence inside it not counted,
     their edges blurred) and `earliest` to `latest` ms after its window's
-    map. Prints the figures."""
+    map; a wrong length said with what of `sources[title]` (its samples)
+    was heard. Prints the figures."""
     sounds = recording.sounds(audible=audible)
+    samples = recording.sound_samples()
     onsets, failures = [], []
     heard = {title: [] for title in length}
     # Each sound belongs to the window mapped nearest before it, give or
@@ -262,18 +278,19 @@ def judged(shown, recording, length, earliest, latest, audible=False):
     for k, (title, mapped) in enumerate(shown):
         begin = mapped + earliest / 1000 - 0.1
         end = shown[k + 1][1] + earliest / 1000 - 0.1 if k + 1 < len(shown) else mapped + 3
-        own = [(start, n) for start, n in sounds if begin <= start < end]
+        own = [(start, n, i) for i, (start, n) in enumerate(sounds) if begin <= start < end]
         if len(own) != 1:
             failures.append(f"answer {k + 1} ({title}): {len(own)} sounds, at " + ", ".join(
-                f"{(start - mapped) * 1000:+.0f} ms for {n * 1000:.0f} ms" for start, n in own))
+                f"{(start - mapped) * 1000:+.0f} ms for {n * 1000:.0f} ms" for start, n, _ in own))
             continue
-        start, n = own[0]
+        start, n, i = own[0]
         onset = (start - mapped) * 1000
         onsets.append(onset)
         heard[title].append(n * 1000)
         if abs(n - length[title]) > (0.025 if audible else 0.015):
             failures.append(f"answer {k + 1} ({title}): {n * 1000:.0f} ms of "
-                            f"{length[title] * 1000:.0f}")
+                            f"{length[title] * 1000:.0f}" + (
+                                f" ({described(samples[i], sources[title])})" if sources else ""))
         if not earliest <= onset <= latest:
             failures.append(f"answer {k + 1} ({title}): onset {onset:+.0f} ms after the map")
     if onsets:
@@ -292,8 +309,10 @@ def heard(world, program):
     s = Session(world, program)
     oxygen_only(s)
     audible = KIND == "pipewire"
-    length = {title: wave_runs(s.file(name), audible=audible)[0][1]
-              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
+    sources, length = {}, {}
+    for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav")):
+        sources[title] = sound_of(s.file(name))
+        length[title] = wave_runs(s.file(name), audible=audible)[0][1]
     copy, main = s.started()
     quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
     shown, recording = forty_answers(s, quiz, world)
@@ -305,7 +324,7 @@ def heard(world, program):
     # and a sound then has a cycle of silence inside it: judged by what is
     # heard of it there, within 25 ms, as under Wine.
     failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW,
-                      audible=audible)
+                      audible=audible, sources=sources)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
 

@@ -293,6 +293,11 @@ class Recorder:
         return [(self.time_of(a, latest), length(samples, a, b, level, audible))
                 for a, b in runs(samples, level, gap)]
 
+    def sound_samples(self, level=0.01, gap=0.1):
+        """The samples of each sound that sounds() finds."""
+        samples = self.samples()
+        return [samples[a:b] for a, b in runs(samples, level, gap)]
+
 
 def runs(samples, level=0.01, gap=0.1):
     """[start, end) sample ranges of sound in `samples`."""
@@ -324,10 +329,60 @@ def length(samples, a, b, level=0.01, audible=False):
                if max(map(abs, samples[i:min(i + step, b)])) > threshold) / 1000
 
 
-def wave_runs(path, level=0.01, gap=0.1, audible=False):
-    """The same for a 16-bit mono WAV file at RATE, in seconds."""
+def wave_samples(path):
+    """The samples of a 16-bit mono WAV file at RATE."""
     import wave
     with wave.open(path) as w:
         assert w.getsampwidth() == 2 and w.getnchannels() == 1 and w.getframerate() == RATE
-        data = array.array("h", w.readframes(w.getnframes()))
+        return array.array("h", w.readframes(w.getnframes()))
+
+
+def wave_runs(path, level=0.01, gap=0.1, audible=False):
+    """The same for a 16-bit mono WAV file at RATE, in seconds."""
+    data = wave_samples(path)
     return [((a / RATE), length(data, a, b, level, audible)) for a, b in runs(data, level, gap)]
+
+
+def pieces(heard, source, level=0.01, tolerance=2):
+    """What of `source` (samples) a recording `heard` (samples) holds, in
+    order: (ms into heard, ms into source or None where it matches nothing,
+    ms long). Silence in `heard` between pieces is left out. A sound cut
+    short at either end, or with samples dropped or added inside, shows as
+    where its pieces start and stop."""
+    threshold = int(32767 * level)
+    key = 32
+
+    def same(i, j):
+        return abs(heard[i] - source[j]) <= tolerance
+
+    def find(i, near):
+        # Nearest first: where the last piece ended, then ever further off.
+        for d in range(len(source)):
+            for j in (near + d, near - d) if d else (near,):
+                if 0 <= j <= len(source) - key and all(same(i + m, j + m) for m in range(key)):
+                    return j
+        return None
+
+    found, i, near = [], 0, 0
+    while i < len(heard):
+        while i < len(heard) and abs(heard[i]) <= threshold:
+            i += 1
+        if i + key > len(heard):
+            break
+        j = find(i, near)
+        if j is None:  # 10 ms that are not in source: one piece with its like
+            step = min(RATE // 100, len(heard) - i)
+            if found and found[-1][1] is None and found[-1][0] + found[-1][2] == i:
+                found[-1] = (found[-1][0], None, found[-1][2] + step)
+            else:
+                found.append((i, None, step))
+            i += step
+            continue
+        n = 0
+        while i + n < len(heard) and j + n < len(source) and same(i + n, j + n):
+            n += 1
+        found.append((i, j, n))
+        i, near = i + n, j + n
+    ms = 1000 / RATE
+    return [(round(i * ms), None if j is None else round(j * ms), round(n * ms))
+            for i, j, n in found]

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""How a recording's samples are tied to our clock, from made-up reads:
-samples lost while the server was held up, and reads that came late, must
-not move any sample's time by more than the reads' own lateness.
+"""clock: how a recording's samples are tied to our clock, from made-up
+reads: samples lost while the server was held up, and reads that came late,
+must not move any sample's time by more than the reads' own lateness.
+pieces: what of a sound a recording holds, for sounds cut, stretched and
+damaged in the ways a busy server can.
 
-Usage: soundsink_test.py clock
+Usage: soundsink_test.py clock|pieces
 """
 
+import array
+import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from soundsink import RATE, Recorder  # noqa: E402
+from soundsink import RATE, Recorder, pieces  # noqa: E402
 from world import check, main_for  # noqa: E402
 
 READ = 2048  # samples a read brings
@@ -56,6 +60,42 @@ def case_clock(_):
     print(f"PASS: {len(cases)} recordings")
 
 
+def case_pieces(_):
+    # 0.5 s of a falling tone with a quiet stretch in the middle, as the
+    # feedback sounds have.
+    tone = array.array("h", (
+        0 if 9000 <= i < 11000 else int(12000 * math.sin(i * (0.05 + i / 2e6)))
+        for i in range(RATE // 2)))
+    ms = RATE // 1000
+
+    def silence(n):
+        return array.array("h", [0] * (n * ms))
+
+    jitter = random.Random(1)
+    cases = {  # name: (what was heard, the pieces it is)
+        "whole": (tone, [(0, 0, 500)]),
+        "the end cut": (tone[:-65 * ms], [(0, 0, 435)]),
+        "the start cut": (tone[40 * ms:], [(0, 40, 460)]),
+        "a gap inside": (tone[:300 * ms] + silence(20) + tone[300 * ms:],
+                         [(0, 0, 300), (320, 300, 200)]),
+        "50 ms dropped": (tone[:300 * ms] + tone[350 * ms:], [(0, 0, 300), (300, 350, 150)]),
+        "off by one here and there": (
+            array.array("h", (v + jitter.choice((-1, 0, 1)) for v in tone)), [(0, 0, 500)]),
+        "the same 100 ms twice": (tone[:200 * ms] + tone[100 * ms:],
+                                  [(0, 0, 200), (200, 100, 400)]),
+        "noise first": (array.array("h", (jitter.randint(5000, 9000) for _ in range(10 * ms)))
+                        + tone, [(0, None, 10), (10, 0, 500)]),
+    }
+    def near(a, b):  # a piece's edges blur by a sample near a zero crossing
+        return a == b or None not in (a, b) and abs(a - b) <= 1
+
+    for name, (heard, want) in cases.items():
+        got = pieces(heard, tone)
+        check(len(got) == len(want) and all(near(x, y) for g, w in zip(got, want)
+                                            for x, y in zip(g, w)), f"{name}: {got}, not {want}")
+    print(f"PASS: {len(cases)} sounds")
+
+
 if __name__ == "__main__":
     sys.argv[2:] = sys.argv[2:] or ["-"]
-    sys.exit(main_for({"clock": case_clock}, tools=()))
+    sys.exit(main_for({"clock": case_clock, "pieces": case_pieces}, tools=()))

@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "robustness"))
 from world import Failure, check, in_world, main_for  # noqa: E402
 from soundsink import wave_runs  # noqa: E402
-from sound_e2e import forty_answers, judged  # noqa: E402
+from sound_e2e import forty_answers, judged, sound_of  # noqa: E402
 
 TITLE = "^ソルメナ$"
 MAIN_WIDTH, MAIN_CLIENT = 780, 457
@@ -339,8 +339,9 @@ def case_sounds(s):
     # Wine's mixer, starved on a loaded machine, leaves gaps of silence
     # inside a sound (100 ms and more) and plays on after them: what is
     # heard of each sound is judged, not its span.
-    length = {title: wave_runs(os.path.join(app, name), audible=True)[0][1]
-              for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav"))}
+    files = {"残念": os.path.join(app, "hazure.wav"), "正解": os.path.join(app, "atari.wav")}
+    length = {title: wave_runs(path, audible=True)[0][1] for title, path in files.items()}
+    sources = {title: sound_of(path) for title, path in files.items()}
     copy, main = started(s, cwd=app)
     s.keys(main, "Tab", "Return")
     quiz = s.wait_for(s.sized(QUIZ_TITLE, *GAS_WINDOW), timeout=15)
@@ -359,7 +360,7 @@ def case_sounds(s):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(bytes(recording.data))
-    failures = judged(shown, recording, length, EARLIEST, LATEST, audible=True)
+    failures = judged(shown, recording, length, EARLIEST, LATEST, audible=True, sources=sources)
     check(not failures, "; ".join(failures) + f" (heard: {kept})")
     copy.kill()
     copy.wait()
