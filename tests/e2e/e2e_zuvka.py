@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from world import Failure, check, in_world, main_for  # noqa: E402
+from world import Failure, MapWatch, check, in_world, main_for  # noqa: E402
 
 
 class Session:
@@ -76,17 +76,23 @@ def started(s):
 
 
 def case_startup(s):
-    begin = time.monotonic()
-    s.start()
-    splash = s.wait_for(s.sized(TITLE, *SPLASH), timeout=15)
-    check(splash, "no 249 x 97 splash window")
-    splash_at = time.monotonic()
-    check(not main_window(s)(), "the main window came before the splash")
-    main = s.wait_for(main_window(s), timeout=10)
-    check(main, "the main window did not follow the splash")
-    main_at = time.monotonic()
+    # The order and times of the maps as the X server made them: a look
+    # with xdotool on a busy machine may come after both.
+    maps = MapWatch(s.env)
+    try:
+        begin = time.monotonic()
+        s.start()
+        splash = s.wait_for(s.sized(TITLE, *SPLASH), timeout=15)
+        check(splash, "no 249 x 97 splash window")
+        main = s.wait_for(main_window(s), timeout=10)
+        check(main, "the main window did not follow the splash")
+        splash_at, main_at = maps.mapped(splash[0]), maps.mapped(main)
+    finally:
+        maps.close()
+    check(splash_at and main_at, f"maps not seen: splash {splash_at}, main window {main_at}")
     gap = (main_at - splash_at) * 1000
     print(f"splash after {(splash_at - begin) * 1000:.0f} ms, main window {gap:.0f} ms later")
+    check(gap > 0, "the main window came before the splash")
     check(300 <= gap <= 1500, f"main window {gap:.0f} ms after the splash, not about 500")
     gone = s.wait_for(lambda: not s.sized(TITLE, *SPLASH)(), timeout=2)
     check(gone, "the splash is still shown")
@@ -288,4 +294,5 @@ def run(name, program):
 
 if __name__ == "__main__":
     sys.exit(main_for({name: (lambda program, name=name: run(name, program))
-                       for name in CASES}, usage=__doc__))
+                       for name in CASES}, usage=__doc__,
+                      tools=("Xvfb", "xdotool", "dbus-daemon", "xev", "xprop")))

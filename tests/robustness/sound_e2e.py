@@ -28,13 +28,12 @@ import os
 import subprocess
 import struct
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-from world import SLOW, Failure, check, in_world, main_for  # noqa: E402
+from world import SLOW, Failure, MapWatch, check, in_world, main_for  # noqa: E402
 from soundsink import KIND, Recorder, ahead, pieces, runs, wave_runs, wave_samples  # noqa: E402
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
@@ -153,34 +152,6 @@ ANSWERS = 40
 EARLIEST, LATEST = -150, 250
 
 
-class MapWatch(threading.Thread):
-    """When each top-level window was mapped, from xev on the root window."""
-
-    def __init__(self, env):
-        super().__init__(daemon=True)
-        self.maps = []  # (monotonic seconds, window id)
-        # Ahead of the machine's other work as the recorder is, so that
-        # neither clock of an onset lags the other.
-        self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                    text=True, bufsize=1, preexec_fn=ahead)
-        self.start()
-
-    def run(self):
-        mapping = False
-        for line in self.xev.stdout:
-            now = time.monotonic()
-            if line.startswith("MapNotify"):
-                mapping = True
-            elif mapping and "window 0x" in line:
-                self.maps.append((now, int(line.split("window ")[1].split(",")[0], 16)))
-                mapping = False
-
-    def close(self):
-        self.xev.kill()
-        self.xev.wait()
-
-
 def oxygen_only(s):
     """A data file whose every gas is 酸素: 酸素 is always right."""
     text = HEADINGS + "\r\n" + ("酸素," + ",".join(f"酸素{c}" for c in range(2, 9)) + "\r\n") * 6
@@ -207,7 +178,9 @@ def forty_answers(s, quiz, world, latency_msec="default"):
     world.sound's sink is recorded (a Recorder of latency_msec). Returns
     (title, map time) of each answer's window and the Recorder."""
     s.focus(quiz)
-    maps = MapWatch(world.env)
+    # Ahead of the machine's other work as the recorder is, so that
+    # neither clock of an onset lags the other.
+    maps = MapWatch(world.env, preexec_fn=ahead)
     recording = Recorder(world.sound, latency_msec)
     asked = []  # (title, monotonic time of the click)
     try:
@@ -364,4 +337,4 @@ def case_heard(program):
 
 if __name__ == "__main__":
     sys.exit(main_for({"sounds": case_sounds, "heard": case_heard}, usage=__doc__,
-                      tools=("Xvfb", "xdotool", "dbus-daemon", "xev")))
+                      tools=("Xvfb", "xdotool", "dbus-daemon", "xev", "xprop")))

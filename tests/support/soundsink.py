@@ -41,8 +41,11 @@ TOOLS = {"pulseaudio": ("pulseaudio", "parec", "pactl"),
 # bell. Real-time scheduling where the system grants it (as root, or through
 # RealtimeKit), as on a desktop: without it a busy machine starves the pulse
 # server between the program and the sink, and a sound plays with gaps.
+# The graph at the sounds' rate, so that the recording holds their very
+# samples, not the server's resampling of them, twice over.
 PIPEWIRE_CONF = f"""
-context.properties = {{ module.x11.bell = false }}
+context.properties = {{ module.x11.bell = false default.clock.rate = {RATE}
+                       default.clock.allowed-rates = [ {RATE} ] }}
 context.objects = [
     {{ factory = adapter
        args = {{ factory.name = support.null-audio-sink node.name = {SINK}

@@ -44,6 +44,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77
@@ -84,6 +85,52 @@ def _die_with_test():
     # A test killed by CTest's timeout takes its servers and programs along.
     _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
     os.setsid()
+
+
+class MapWatch(threading.Thread):
+    """When each top-level window was mapped, from xev on the root window,
+    listening once the constructor returns. The order and times of maps,
+    which polling with xdotool sees only as late as its last look."""
+
+    PROBE = "_ZUVKA_MAP_WATCH"
+
+    def __init__(self, env, preexec_fn=None):
+        super().__init__(daemon=True)
+        self.maps = []  # (monotonic seconds, window id)
+        self.listening = threading.Event()
+        self.xev = subprocess.Popen(
+            ["xev", "-root", "-event", "substructure", "-event", "property"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1,
+            preexec_fn=preexec_fn)
+        self.start()
+        # A change to a root property of our own, until xev reports one.
+        end = time.monotonic() + 20 * SLOW
+        while not self.listening.wait(0.2):
+            if time.monotonic() > end or self.xev.poll() is not None:
+                self.close()
+                raise Failure("xev did not start listening to the root window")
+            subprocess.run(["xprop", "-root", "-f", self.PROBE, "8s", "-set", self.PROBE, "1"],
+                           env=env, capture_output=True, timeout=20 * SLOW)
+
+    def run(self):
+        mapping = False
+        for line in self.xev.stdout:
+            now = time.monotonic()
+            if line.startswith("MapNotify"):
+                mapping = True
+            elif mapping and "window 0x" in line:
+                self.maps.append((now, int(line.split("window ")[1].split(",")[0], 16)))
+                mapping = False
+            elif f"({self.PROBE})" in line:
+                self.listening.set()
+
+    def mapped(self, window):
+        """When the window (an id as xdotool gives it) was first mapped, or None."""
+        return next((t for t, w in self.maps if w == int(window)), None)
+
+    def close(self):
+        self.xev.kill()
+        self.xev.wait()
 
 
 class World:
