@@ -34,7 +34,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 from world import SLOW, Failure, MapWatch, check, in_world, main_for  # noqa: E402
-from soundsink import KIND, Recorder, ahead, pieces, runs, wave_runs, wave_samples  # noqa: E402
+from soundsink import (KIND, Recorder, ahead, pieces, runs, unwhole,  # noqa: E402
+                       wave_runs, wave_samples)
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
 
@@ -150,6 +151,11 @@ ANSWERS = 40
 # A sanitized build (SLOW) maps its window later after the play: twice the
 # early bound there; more would take the window before's sound for this one.
 EARLIEST, LATEST = -150, 250
+# PipeWire's cycle, ms, with the program's stream and the recorder each
+# asking for 20-ms cycles: 512 samples. A busy machine makes the server
+# miss one or two in a row now and then.
+CYCLE_MS = 12
+MISSED_CYCLES = 2
 
 
 def oxygen_only(s):
@@ -172,11 +178,12 @@ def answer_right(s, quiz):
     return (time.monotonic() - clicked) * 1000
 
 
-def forty_answers(s, quiz, world, latency_msec="default"):
+def forty_answers(s, quiz, world, latency_msec="default", look=None):
     """ANSWERS answers in the quiz window, wrong and right in turn, every
     other wrong one's next given as soon as its window has gone, while
-    world.sound's sink is recorded (a Recorder of latency_msec). Returns
-    (title, map time) of each answer's window and the Recorder."""
+    world.sound's sink is recorded (a Recorder of latency_msec); look() is
+    called while each window is up. Returns (title, map
+    time) of each answer's window and the Recorder."""
     s.focus(quiz)
     # Ahead of the machine's other work as the recorder is, so that
     # neither clock of an onset lags the other.
@@ -196,6 +203,8 @@ def forty_answers(s, quiz, world, latency_msec="default"):
             s.click(quiz, WRONG if wrong else RIGHT, settle=0)
             shown = s.wait_for(lambda: s.windows(f"^{title}$"), timeout=10, poll=0.005)
             check(shown, f"answer {k + 1}: no {title} window")
+            if look:
+                look()
             check(s.wait_for(lambda: not s.windows(f"^{title}$"), timeout=10, poll=0.005),
                   f"answer {k + 1}: the {title} window stays")
             # Every other wrong answer's next one comes at once.
@@ -235,16 +244,19 @@ def described(heard, source):
                      for at, of, n in pieces(heard, source))
 
 
-def judged(shown, recording, length, earliest, latest, audible=False, sources=None):
+def judged(shown, recording, length, earliest, latest, audible=False, sources=None,
+           missed_ms=None):
     """Each window's sound in the recording: the failures, each answer's
     that was not heard once, whole (within 15 ms of `length[title]`
     seconds; audible: within 25 ms, gaps of silence inside it not counted,
-    their edges blurred) and `earliest` to `latest` ms after its window's
-    map; a wrong length said with what of `sources[title]` (its samples)
-    was heard. Prints the figures."""
+    their edges blurred; missed_ms: all of `sources[title]`, its samples, in
+    order but for up to that many ms here and there, which the server lost
+    or delayed) and `earliest` to `latest` ms after its window's map;
+    a wrong length said with what of the source was heard. Prints the
+    figures."""
     sounds = recording.sounds(audible=audible)
     samples = recording.sound_samples()
-    onsets, failures = [], []
+    onsets, failures, breaks = [], [], 0
     heard = {title: [] for title in length}
     # Each sound belongs to the window mapped nearest before it, give or
     # take the bounds; windows are 0.7 s apart at least.
@@ -260,7 +272,14 @@ def judged(shown, recording, length, earliest, latest, audible=False, sources=No
         onset = (start - mapped) * 1000
         onsets.append(onset)
         heard[title].append(n * 1000)
-        if abs(n - length[title]) > (0.025 if audible else 0.015):
+        if missed_ms:
+            found = pieces(samples[i], sources[title])
+            breaks += len(found) - 1
+            why = unwhole(found, sources[title], missed_ms)
+            if why:
+                failures.append(f"answer {k + 1} ({title}): {why} "
+                                f"({described(samples[i], sources[title])})")
+        elif abs(n - length[title]) > (0.025 if audible else 0.015):
             failures.append(f"answer {k + 1} ({title}): {n * 1000:.0f} ms of "
                             f"{length[title] * 1000:.0f}" + (
                                 f" ({described(samples[i], sources[title])})" if sources else ""))
@@ -273,6 +292,8 @@ def judged(shown, recording, length, earliest, latest, audible=False, sources=No
     for title, lengths in heard.items():
         if lengths:
             print(f"  {title}: heard {percentiles(lengths, '.0f')} ms of {length[title] * 1000:.0f} ms")
+    if missed_ms:
+        print(f"  {breaks} breaks inside the sounds, where the server missed a cycle")
     if len(sounds) != len(shown):
         failures.append(f"{len(sounds)} sounds for {len(shown)} answers")
     return failures
@@ -281,23 +302,30 @@ def judged(shown, recording, length, earliest, latest, audible=False, sources=No
 def heard(world, program):
     s = Session(world, program)
     oxygen_only(s)
-    audible = KIND == "pipewire"
+    pipewire = KIND == "pipewire"
     sources, length = {}, {}
     for title, name in (("残念", "hazure.wav"), ("正解", "atari.wav")):
         sources[title] = sound_of(s.file(name))
-        length[title] = wave_runs(s.file(name), audible=audible)[0][1]
+        length[title] = wave_runs(s.file(name))[0][1]
     copy, main = s.started()
     quiz, _ = s.open_gas_window(main, QUIZ_TITLE, ("Tab", "Return"))
-    shown, recording = forty_answers(s, quiz, world)
+    cycles = []
+    shown, recording = forty_answers(
+        s, quiz, world, look=lambda: cycles.extend(world.sound.stream_cycles()))
     check(copy.poll() is None, "the program ended")
     s.keys(quiz, "Escape")
     left = world.sound.streams()
     check(not left, f"streams left on the server: {left}")
-    # PipeWire on a busy machine now and then misses a cycle of its graph,
-    # and a sound then has a cycle of silence inside it: judged by what is
-    # heard of it there, within 25 ms, as under Wine.
+    if pipewire:
+        # PipeWire runs the whole graph in the shortest cycle a stream asks
+        # for: a few ms, and a busy machine misses some, for every sound.
+        check(cycles, "no stream of the program seen while its windows were up")
+        check(min(cycles) >= 0.010, "the program's stream asked PipeWire for cycles of "
+              f"{min(cycles) * 1000:.1f} ms")
+    # Even so, on a busy machine PipeWire misses a cycle now and then, and
+    # loses or delays that much of a sound: judged by its samples there.
     failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW,
-                      audible=audible, sources=sources)
+                      sources=sources, missed_ms=CYCLE_MS * MISSED_CYCLES if pipewire else None)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
 

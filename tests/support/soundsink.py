@@ -181,6 +181,19 @@ class SoundServer:
         with open(self.log, "rb") as f:
             return f.read().decode(errors="replace")[-4000:]
 
+    def stream_cycles(self):
+        """For each playback stream now, the cycle it asks PipeWire's graph
+        for (node.latency), in seconds; PulseAudio says none."""
+        out = subprocess.run(["pactl", "--server", self.address, "list", "sink-inputs"],
+                             capture_output=True, text=True, timeout=20, env=self.env)
+        cycles = []
+        for line in out.stdout.splitlines():
+            name, _, value = line.strip().partition(" = ")
+            if name == "node.latency":
+                frames, _, rate = value.strip('"').partition("/")
+                cycles.append(int(frames) / int(rate))
+        return cycles
+
     def streams(self):
         """The playback streams the server has now (pactl list sink-inputs)."""
         out = subprocess.run(["pactl", "--server", self.address, "list", "short",
@@ -389,3 +402,34 @@ def pieces(heard, source, level=0.01, tolerance=2):
     ms = 1000 / RATE
     return [(round(i * ms), None if j is None else round(j * ms), round(n * ms))
             for i, j, n in found]
+
+
+def unwhole(heard, source, missed_ms, level=0.01):
+    """Why pieces() of a sound `heard` are not all of `source` (samples), in
+    order, but for what a server that misses a cycle now and then loses or
+    delays: at most missed_ms of sound at the start, the end and each break
+    (its quiet stretches lost count for nothing). None if they are."""
+    slack = missed_ms + 1  # edges blur by a sample or so
+    step = RATE // 1000
+    threshold = int(32767 * level)
+
+    def sound_ms(a, b):  # of source, a to b ms
+        return sum(1 for m in range(max(a, 0), min(b, len(source) // step))
+                   if max(map(abs, source[m * step:(m + 1) * step])) > threshold)
+
+    if not heard or any(of is None for _, of, _ in heard):
+        return "not the file's samples" if heard else "nothing"
+    if sound_ms(0, heard[0][1]) > slack:
+        return f"its first {heard[0][1]} ms missing"
+    end, source_ms = heard[-1][1] + heard[-1][2], len(source) // step
+    if sound_ms(end, source_ms) > slack:
+        return f"its last {source_ms - end} ms missing"
+    for (at, of, n), (at2, of2, _) in zip(heard, heard[1:]):
+        skipped, between = of2 - (of + n), at2 - (at + n)
+        if skipped < -1:
+            return f"its {of2}-{of + n} ms heard twice"
+        if sound_ms(of + n, of2) > slack:
+            return f"{sound_ms(of + n, of2)} ms of it lost at {of + n} ms"
+        if between - skipped > slack:
+            return f"{between - skipped} ms of silence inside it at {of + n} ms"
+    return None

@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from soundsink import RATE, Recorder, pieces  # noqa: E402
+from soundsink import RATE, Recorder, pieces, unwhole  # noqa: E402
 from world import check, main_for  # noqa: E402
 
 READ = 2048  # samples a read brings
@@ -93,7 +93,28 @@ def case_pieces(_):
         got = pieces(heard, tone)
         check(len(got) == len(want) and all(near(x, y) for g, w in zip(got, want)
                                             for x, y in zip(g, w)), f"{name}: {got}, not {want}")
-    print(f"PASS: {len(cases)} sounds")
+    # Each row: the pieces, and whether the sound counts as whole when a
+    # server may lose or delay 12 ms at a time. The tone is quiet from 204
+    # to 249 ms.
+    verdicts = {
+        "whole": ([(0, 0, 500)], True),
+        "one cycle lost inside": ([(0, 0, 300), (312, 312, 188)], True),
+        "one cycle of silence added": ([(0, 0, 300), (312, 300, 200)], True),
+        "one cycle lost, no silence for it": ([(0, 0, 300), (300, 312, 188)], True),
+        "the first cycle lost": ([(0, 11, 489)], True),
+        "a cycle lost in the quiet stretch": ([(0, 0, 200), (250, 250, 250)], True),
+        "30 ms lost inside": ([(0, 0, 300), (330, 330, 170)], False),
+        "30 ms of silence added": ([(0, 0, 300), (330, 300, 200)], False),
+        "the end cut by 40 ms": ([(0, 0, 460)], False),
+        "the start cut by 30 ms": ([(0, 30, 470)], False),
+        "100 ms twice": ([(0, 0, 200), (200, 100, 400)], False),
+        "not the file's": ([(0, None, 10), (10, 0, 500)], False),
+        "nothing": ([], False),
+    }
+    for name, (heard, whole) in verdicts.items():
+        why = unwhole(heard, tone, 12)
+        check((why is None) == whole, f"{name}: {why or 'whole'}")
+    print(f"PASS: {len(cases)} sounds, {len(verdicts)} verdicts")
 
 
 if __name__ == "__main__":
