@@ -182,8 +182,8 @@ def forty_answers(s, quiz, world, latency_msec="default", look=None):
     """ANSWERS answers in the quiz window, wrong and right in turn, every
     other wrong one's next given as soon as its window has gone, while
     world.sound's sink is recorded (a Recorder of latency_msec); look() is
-    called while each window is up. Returns (title, map
-    time) of each answer's window and the Recorder."""
+    called while each window is up. Returns (title, map time) of each
+    answer's window and the Recorder."""
     s.focus(quiz)
     # Ahead of the machine's other work as the recorder is, so that
     # neither clock of an onset lags the other.
