@@ -151,11 +151,10 @@ ANSWERS = 40
 # A sanitized build (SLOW) maps its window later after the play: twice the
 # early bound there; more would take the window before's sound for this one.
 EARLIEST, LATEST = -150, 250
-# PipeWire's cycle, ms, with the program's stream and the recorder each
-# asking for 20-ms cycles: 512 samples. A busy machine makes the server
-# miss one or two in a row now and then.
-CYCLE_MS = 12
-MISSED_CYCLES = 2
+# How much of a sound PipeWire on a busy machine may lose or delay at one
+# place, ms: a few of its cycles in a row now and then (6 ms each with the
+# program's stream, 12 with the recorder's alone).
+MISSED_MS = 24
 
 
 def oxygen_only(s):
@@ -318,14 +317,14 @@ def heard(world, program):
     check(not left, f"streams left on the server: {left}")
     if pipewire:
         # PipeWire runs the whole graph in the shortest cycle a stream asks
-        # for: a few ms, and a busy machine misses some, for every sound.
+        # for; at 5 ms a busy machine misses many, for every sound playing.
         check(cycles, "no stream of the program seen while its windows were up")
-        check(min(cycles) >= 0.010, "the program's stream asked PipeWire for cycles of "
+        check(min(cycles) >= 0.008, "the program's stream asked PipeWire for cycles of "
               f"{min(cycles) * 1000:.1f} ms")
     # Even so, on a busy machine PipeWire misses a cycle now and then, and
     # loses or delays that much of a sound: judged by its samples there.
     failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW,
-                      sources=sources, missed_ms=CYCLE_MS * MISSED_CYCLES if pipewire else None)
+                      sources=sources, missed_ms=MISSED_MS if pipewire else None)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
 

@@ -226,11 +226,12 @@ private:
         samples_ = wave.file;
         pa_stream_set_state_callback(stream_, &PulsePlayer::streamChanged, this);
         // All of the sound is written at once, so it starts with the server's
-        // next cycle whatever the buffer. PipeWire runs its whole graph in
-        // cycles of about a quarter of the shortest stream's buffer: 80 ms
-        // gives 11-ms cycles, which a busy machine keeps (at 20 ms, 3-ms
-        // cycles dropped parts of a sound, and of everyone else's).
-        const auto target = std::uint32_t(pa_usec_to_bytes(80'000, &format));
+        // next cycle or the one after. PipeWire runs its whole graph in
+        // cycles of about a quarter of the shortest stream's buffer: 40 ms
+        // gives 6-ms cycles, which a busy machine mostly keeps (at 20 ms,
+        // 3-ms cycles dropped parts of a sound, and of everyone else's), and
+        // a start within 30 ms (80 ms gave 12-ms cycles and starts up to 35).
+        const auto target = std::uint32_t(pa_usec_to_bytes(40'000, &format));
         const pa_buffer_attr attr{std::uint32_t(-1), target, std::uint32_t(-1), std::uint32_t(-1),
                                   std::uint32_t(-1)};
         if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
