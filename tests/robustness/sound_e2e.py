@@ -237,10 +237,10 @@ def sound_of(path):
     return data[a:b]
 
 
-def described(heard, source):
-    """Which parts of the source a sound heard short or long holds."""
+def described(found):
+    """pieces() of a sound, as words."""
     return ", ".join(f"{at} ms: " + ("not the file's" if of is None else f"its {of}-{of + n}")
-                     for at, of, n in pieces(heard, source))
+                     for at, of, n in found)
 
 
 def judged(shown, recording, length, earliest, latest, audible=False, sources=None,
@@ -276,12 +276,12 @@ def judged(shown, recording, length, earliest, latest, audible=False, sources=No
             breaks += len(found) - 1
             why = unwhole(found, sources[title], missed_ms)
             if why:
-                failures.append(f"answer {k + 1} ({title}): {why} "
-                                f"({described(samples[i], sources[title])})")
+                failures.append(f"answer {k + 1} ({title}): {why} ({described(found)})")
         elif abs(n - length[title]) > (0.025 if audible else 0.015):
             failures.append(f"answer {k + 1} ({title}): {n * 1000:.0f} ms of "
                             f"{length[title] * 1000:.0f}" + (
-                                f" ({described(samples[i], sources[title])})" if sources else ""))
+                                f" ({described(pieces(samples[i], sources[title]))})"
+                                if sources else ""))
         if not earliest <= onset <= latest:
             failures.append(f"answer {k + 1} ({title}): onset {onset:+.0f} ms after the map")
     if onsets:

@@ -411,17 +411,17 @@ def unwhole(heard, source, missed_ms, level=0.01):
     (its quiet stretches lost count for nothing). None if they are."""
     slack = missed_ms + 1  # edges blur by a sample or so
     step = RATE // 1000
-    threshold = int(32767 * level)
+    source_ms = len(source) // step
 
     def sound_ms(a, b):  # of source, a to b ms
-        return sum(1 for m in range(max(a, 0), min(b, len(source) // step))
-                   if max(map(abs, source[m * step:(m + 1) * step])) > threshold)
+        a, b = max(a, 0), min(b, source_ms)
+        return round(length(source, a * step, b * step, level, audible=True) * 1000) if a < b else 0
 
     if not heard or any(of is None for _, of, _ in heard):
         return "not the file's samples" if heard else "nothing"
     if sound_ms(0, heard[0][1]) > slack:
         return f"its first {heard[0][1]} ms missing"
-    end, source_ms = heard[-1][1] + heard[-1][2], len(source) // step
+    end = heard[-1][1] + heard[-1][2]
     if sound_ms(end, source_ms) > slack:
         return f"its last {source_ms - end} ms missing"
     for (at, of, n), (at2, of2, _) in zip(heard, heard[1:]):
