@@ -552,4 +552,5 @@ def run(name, build):
 
 if __name__ == "__main__":
     sys.exit(main_for({name: (lambda build, name=name: run(name, build)) for name in CASES},
-                      usage=__doc__, tools=("Xvfb", "xdotool", "twm", "wine", "compare", "xev", "xprop")))
+                      usage=__doc__,
+                      tools=("Xvfb", "xdotool", "twm", "wine", "compare", "xev", "xprop")))
