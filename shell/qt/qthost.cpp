@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef ZUVKA_HAVE_HELP
 #include "shell/qt/help/showhelp.h"
@@ -33,6 +34,7 @@ QtHost::QtHost()
 
 QtHost::~QtHost()
 {
+    ended_ = true; // a sound held for a window deleted now stays unplayed
     for (const QPointer<TopWindow>& top : made_)
         delete top.data();
 }
@@ -66,8 +68,22 @@ bool QtHost::prepare(Window& window)
         return false;
     window.create();
     open_.push_back({&window});
+    heldSound_.hold();
     window.opened();
-    return !ended_ && window.isOpen() && find(window);
+    const bool shows = !ended_ && window.isOpen() && find(window);
+    if (!shows)
+        heldSound_.release();
+    return shows;
+}
+
+// A window that goes before its first frame (one fully covered, with no
+// compositor) still plays its sound, as it goes.
+void QtHost::releaseSound(TopWindow* top)
+{
+    if (!heldSound_.holding())
+        return;
+    connect(top, &TopWindow::firstFrame, this, [this] { heldSound_.release(); });
+    connect(top, &QObject::destroyed, this, [this] { heldSound_.release(); });
 }
 
 TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
@@ -82,6 +98,7 @@ TopWindow* QtHost::present(Window& window, Window* owner, bool modal)
     find(window)->modal = modal;
     top->view()->focusFirst();
     top->place();
+    releaseSound(top);
     // Modal over its opener alone: the help viewer beside it stays usable.
     if (modal)
         top->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
@@ -260,11 +277,50 @@ void QtHost::openHelp(const QString& fileName, Window& owner)
 
 SoundDevice& QtHost::sound()
 {
-    if (soundOverride_)
-        return *soundOverride_;
-    if (!sound_) // the audio stack starts only when a sound is first wanted
-        sound_ = std::make_unique<QtSound>();
-    return *sound_;
+    return heldSound_;
+}
+
+SoundDevice& QtHost::HeldSound::device()
+{
+    if (host_->soundOverride_)
+        return *host_->soundOverride_;
+    if (!host_->sound_) // the audio stack starts only when a sound is first wanted
+        host_->sound_ = std::make_unique<QtSound>();
+    return *host_->sound_;
+}
+
+void QtHost::HeldSound::release()
+{
+    holding_ = false;
+    const QStringList plays = std::exchange(held_, {});
+    if (host_->ended_)
+        return;
+    for (const QString& fileName : plays)
+        device().play(fileName);
+}
+
+void QtHost::HeldSound::prepare()
+{
+    device().prepare();
+}
+
+bool QtHost::HeldSound::load(const QString& fileName)
+{
+    return device().load(fileName);
+}
+
+void QtHost::HeldSound::play(const QString& fileName)
+{
+    if (holding_)
+        held_ << fileName;
+    else
+        device().play(fileName);
+}
+
+void QtHost::HeldSound::stop()
+{
+    held_.clear();
+    device().stop();
 }
 
 Clock& QtHost::clock()

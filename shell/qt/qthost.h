@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -73,7 +74,30 @@ private:
         bool modal = false;
     };
 
+    // Plays asked for while a window opens wait for its first frame, so that
+    // a sound never starts before its window shows on a busy display.
+    class HeldSound final : public SoundDevice {
+    public:
+        explicit HeldSound(QtHost& host) : host_(&host) {}
+        void hold() { holding_ = true; }
+        bool holding() const { return holding_; }
+        void release();
+
+        void prepare() override;
+        bool load(const QString& fileName) override;
+        void play(const QString& fileName) override;
+        void stop() override;
+
+    private:
+        SoundDevice& device();
+
+        QtHost* host_;
+        bool holding_ = false;
+        QStringList held_;
+    };
+
     bool prepare(Window& window);
+    void releaseSound(TopWindow* top);
     TopWindow* present(Window& window, Window* owner, bool modal);
     OpenWindow* find(const Window& window);
     QWidget* activeTop() const;
@@ -86,6 +110,7 @@ private:
 
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<QtSound> sound_;
+    HeldSound heldSound_{*this};
     std::unique_ptr<Clock> systemClock_;
     std::unique_ptr<RandomGenerator> standardRandom_;
     SoundDevice* soundOverride_ = nullptr;

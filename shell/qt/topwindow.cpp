@@ -201,6 +201,26 @@ void TopWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TopWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!framed_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool TopWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window paints and flushes as it handles its exposure; the frame is
+    // out once that event is done.
+    if (!framed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        framed_ = true;
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &TopWindow::firstFrame, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TopWindow::closeEvent(QCloseEvent* event)
 {
     // The window's own handler decides; the host closes it if it must. A

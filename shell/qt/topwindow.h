@@ -11,6 +11,8 @@ namespace zuvka {
 // A top-level window: the caption bar and frame of its kind, its menu bar
 // above the client area, and the keys that belong to the whole window.
 class TopWindow final : public QDialog {
+    Q_OBJECT
+
 public:
     TopWindow(Window& window, ViewActions& actions, QWidget* owner);
 
@@ -19,7 +21,13 @@ public:
     // Centres the window on the screen or on its owner, as its kind says.
     void place();
 
+signals:
+    // The window's first frame is on the screen.
+    void firstFrame();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -32,6 +40,7 @@ private:
     ViewActions* actions_;
     WindowView* view_;
     QMenuBar* menuBar_ = nullptr;
+    bool framed_ = false;
 };
 
 } // namespace zuvka

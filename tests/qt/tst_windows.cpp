@@ -471,12 +471,37 @@ void TestWindows::wholeQuestion()
     QCOMPARE(focused(top), "Command11");
 }
 
+// Notes in `log` when a window of the given title first paints.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QString title, QStringList& log) : title_(std::move(title)), log_(&log)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->windowTitle() == title_ &&
+            !log_->contains("painted " + title_))
+            *log_ << "painted " + title_;
+        return false;
+    }
+
+private:
+    QString title_;
+    QStringList* log_;
+};
+
 void TestWindows::soundOnlyWhenChecked_data()
 {
     QTest::addColumn<bool>("untick");
     QTest::addColumn<QStringList>("played");
-    QTest::addRow("checked") << false << QStringList{"load hazure.wav", "play hazure.wav"};
-    QTest::addRow("unchecked") << true << QStringList{};
+    // The sound waits for its window to show.
+    QTest::addRow("checked") << false
+                             << QStringList{"load hazure.wav", "painted 残念", "play hazure.wav"};
+    QTest::addRow("unchecked") << true << QStringList{"painted 残念"};
 }
 
 void TestWindows::soundOnlyWhenChecked()
@@ -492,6 +517,7 @@ void TestWindows::soundOnlyWhenChecked()
     clickAt(top, centreOf(quiz, "Command10"));
     clickAt(top, centreOf(quiz, "Command11"));
     const QString gas = quiz.model().text("Text1");
+    const PaintWatch watch("残念", sound.log);
     for (int i = 1; i <= 6; ++i) {
         const QString b = QStringLiteral("Command%1").arg(i);
         if (quiz.model().text(b) != gas) {
@@ -499,7 +525,7 @@ void TestWindows::soundOnlyWhenChecked()
             break;
         }
     }
-    QStringList plays = sound.log.filter(QRegularExpression("^(load|play)"));
+    QStringList plays = sound.log.filter(QRegularExpression("^(load|play|painted)"));
     QCOMPARE(plays, played);
 }
 

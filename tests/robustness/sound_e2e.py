@@ -144,13 +144,13 @@ MIDDLE = (388, 200)
 RIGHT = (88, 404)   # Command1, 酸素: every gas of the file below is 酸素
 WRONG = (688, 404)  # Command6, 塩素
 ANSWERS = 40
-# Onset after the map, in ms. The program starts the sound as it shows the
-# window; what it cannot control is how soon a loaded machine's X server
-# maps it and the sound server mixes it in. A sound that waited for the
-# audio stack to start (0.6 s) or for the next play falls far outside.
-# A sanitized build (SLOW) maps its window later after the play: twice the
-# early bound there; more would take the window before's sound for this one.
-EARLIEST, LATEST = -150, 250
+# Onset after the map, in ms. The program starts the sound at its window's
+# first frame, after the map; earlier than that is only the recording's
+# clock (within 10 ms) and the sink mixing ahead. What the program cannot
+# control is how soon a loaded machine's X server maps the window and the
+# sound server mixes the sound in. A sound that waited for the audio stack
+# to start (0.6 s) or for the next play falls far outside.
+EARLIEST, LATEST = -60, 250
 # How much of a sound PipeWire on a busy machine may lose or delay at one
 # place, ms: a few of its cycles in a row now and then (6 ms each with the
 # program's stream, 12 with the recorder's alone).
@@ -323,7 +323,7 @@ def heard(world, program):
               f"{min(cycles) * 1000:.1f} ms")
     # Even so, on a busy machine PipeWire misses a cycle now and then, and
     # loses or delays that much of a sound: judged by its samples there.
-    failures = judged(shown, recording, length, EARLIEST * min(SLOW, 2), LATEST * SLOW,
+    failures = judged(shown, recording, length, EARLIEST, LATEST * SLOW,
                       sources=sources, missed_ms=MISSED_MS if pipewire else None)
     check(not failures, "; ".join(failures))
     s.quit(copy, main)
