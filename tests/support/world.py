@@ -87,6 +87,16 @@ def _die_with_test():
     os.setsid()
 
 
+def _queued(pid):
+    """Seconds the process has spent runnable, waiting for a CPU; 0 where
+    the kernel does not say."""
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[1]) / 1e9
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
 class MapWatch(threading.Thread):
     """When each top-level window was mapped, from xev on the root window,
     listening once the constructor returns. The order and times of maps,
@@ -216,9 +226,13 @@ class World:
         finally:
             os.close(write_fd)
         number = b""
-        deadline = time.monotonic() + 30 * SLOW
+        # Alone it starts in 0.1 s, with 30 ms of CPU. On two busy cores it
+        # was seen runnable but waiting for a CPU for 19 s of its start: it
+        # is given 30 s of its own, not counting that wait.
+        began = time.monotonic()
         with os.fdopen(read_fd, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
+            while not number.endswith(b"\n") and (
+                    time.monotonic() - began - _queued(self.xvfb.pid) < 30 * SLOW):
                 ready, _, _ = select.select([pipe], [], [], 0.5)
                 if ready:
                     chunk = pipe.read(64)
@@ -226,7 +240,8 @@ class World:
                         break
                     number += chunk
         number = number.decode().strip()
-        check(number, "Xvfb did not start\n" + self.report())
+        check(number, f"Xvfb did not start in {time.monotonic() - began:.1f} s, "
+              f"{_queued(self.xvfb.pid):.1f} s of it waiting for a CPU\n" + self.report())
         return ":" + number
 
     def start_weston(self, screen):

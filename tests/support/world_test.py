@@ -3,15 +3,19 @@
 time-out fails the case by the tool's name, with what the programs said,
 in place of a traceback.
 
-Usage: world_test.py timeout
+and the X server's start is timed by its own progress, not by the time
+it waits for a CPU.
+
+Usage: world_test.py timeout|queued
 """
 
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world import Failure, check, in_world, main_for  # noqa: E402
+from world import Failure, _queued, check, in_world, main_for  # noqa: E402
 
 
 def case_timeout(_):
@@ -29,6 +33,26 @@ def case_timeout(_):
     raise Failure("a tool's time-out went unreported")
 
 
+def case_queued(_):
+    """A process behind a busy one on the same CPU, at the lowest priority:
+    it runs a little and waits the most."""
+    cpu = min(os.sched_getaffinity(0))
+    pin = f"import os; os.sched_setaffinity(0, {{{cpu}}}); "
+    busy = subprocess.Popen([sys.executable, "-c", pin + "\nwhile True: pass"])
+    starved = subprocess.Popen([sys.executable, "-c", pin + "os.nice(19)\nwhile True: pass"])
+    try:
+        time.sleep(2)
+        with open(f"/proc/{starved.pid}/schedstat") as f:
+            ran = int(f.read().split()[0]) / 1e9
+        waited = _queued(starved.pid)
+    finally:
+        for p in (busy, starved):
+            p.kill()
+            p.wait()
+    check(waited > 1 and waited > 5 * ran, f"waited {waited:.2f} s, ran {ran:.2f} s")
+    check(_queued(starved.pid) == 0, "a process that is gone waited")
+
+
 if __name__ == "__main__":
     sys.argv[2:] = sys.argv[2:] or ["-"]
-    sys.exit(main_for({"timeout": case_timeout}, tools=("Xvfb", "dbus-daemon")))
+    sys.exit(main_for({"timeout": case_timeout, "queued": case_queued}, tools=("Xvfb", "dbus-daemon")))
