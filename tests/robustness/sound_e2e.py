@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 from world import SLOW, Failure, MapWatch, check, in_world, main_for  # noqa: E402
-from soundsink import (KIND, Recorder, ahead, pieces, runs, unwhole,  # noqa: E402
+from soundsink import (AHEAD, KIND, Recorder, pieces, runs, unwhole,  # noqa: E402
                        wave_runs, wave_samples)
 from robust_e2e import (QUIZ_TITLE, Session, answer_once,  # noqa: E402
                         unexpected_windows)
@@ -186,7 +186,7 @@ def forty_answers(s, quiz, world, latency_msec="default", look=None):
     s.focus(quiz)
     # Ahead of the machine's other work as the recorder is, so that
     # neither clock of an onset lags the other.
-    maps = MapWatch(world.env, preexec_fn=ahead)
+    maps = MapWatch(world.env, prefix=AHEAD)
     recording = Recorder(world.sound, latency_msec)
     asked = []  # (title, monotonic time of the click)
     try:

@@ -212,14 +212,11 @@ class SoundServer:
                     p.wait()
 
 
-def ahead():
-    """A recorder ahead of the machine's other work where the system lets
-    it, as the sound server is: one held up loses what it should have heard
-    or hears it late. For preexec_fn."""
-    try:
-        os.setpriority(os.PRIO_PROCESS, 0, -11)
-    except OSError:
-        pass
+# A recorder ahead of the machine's other work where the system lets it,
+# as the sound server is: one held up loses what it should have heard or
+# hears it late. A command's prefix: where raising it is not allowed, nice
+# says so and runs the command as it is.
+AHEAD = ("nice", "-n", "-11")
 
 
 class Recorder:
@@ -237,10 +234,10 @@ class Recorder:
         self.data = bytearray()
         latency = [f"--latency-msec={latency_msec}"] if latency_msec else []
         self.process = subprocess.Popen(
-            ["parec", "--server", server.address, "-d", SINK + ".monitor",
+            [*AHEAD, "parec", "--server", server.address, "-d", SINK + ".monitor",
              "--format=s16le", f"--rate={RATE}", "--channels=1", *latency,
              "--raw"], env=server.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, bufsize=0, preexec_fn=ahead)
+            stderr=subprocess.DEVNULL, bufsize=0)
         # Room for seconds of sound in the pipe, so that a reader held up by
         # a busy machine does not make parec, and so the server, drop any.
         try:

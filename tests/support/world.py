@@ -35,7 +35,6 @@ Register the script with SKIP_RETURN_CODE 77 and the label e2e.
 Waits are stretched by ZUVKA_E2E_TIMEOUT_SCALE (sanitized builds are slower).
 """
 
-import ctypes
 import os
 import re
 import select
@@ -77,14 +76,45 @@ def require(*tools):
             raise Skip(f"{tool} is not installed")
 
 
-_libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
+# A test killed by CTest's timeout takes its servers and programs along.
+# Set by a tool before the exec, not by Python code between fork and exec,
+# which can deadlock in a test with threads of its own.
+DIE_WITH_TEST = ("setpriv", "--pdeathsig", "KILL", "--")
 
 
-def _die_with_test():
-    # A test killed by CTest's timeout takes its servers and programs along.
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-    os.setsid()
+def _tree(pid):
+    """The process and its descendants, each as one line: what each is
+    doing (state, where in the kernel it sleeps, CPU used and time waited
+    for a CPU), for a server that does not answer."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except (OSError, IndexError):
+                pass
+    lines, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        todo += children.get(p, [])
+
+        def read(name):
+            try:
+                with open(f"/proc/{p}/{name}") as f:
+                    return f.read().strip()
+            except OSError:
+                return "?"
+        stat = read("stat")
+        state = stat.rsplit(")", 1)[1].split()[0] if ")" in stat else "?"
+        ran = read("schedstat").split()[0]
+        ran = f"{int(ran) / 1e9:.2f}" if ran.isdigit() else "?"
+        stack = " < ".join(line.split()[-1].split("+")[0] for line in read("stack").splitlines()[:4])
+        lines.append(f"  {p} {read('comm')}: state {state}, in {stack or read('wchan')}, ran "
+                     f"{ran} s, waited {_queued(p):.2f} s for a CPU: "
+                     + read("cmdline").replace("\0", " ")[:80])
+    return "\n".join(lines)
 
 
 def _queued(pid):
@@ -104,14 +134,13 @@ class MapWatch(threading.Thread):
 
     PROBE = "_ZUVKA_MAP_WATCH"
 
-    def __init__(self, env, preexec_fn=None):
+    def __init__(self, env, prefix=()):
         super().__init__(daemon=True)
         self.maps = []  # (monotonic seconds, window id)
         self.listening = threading.Event()
         self.xev = subprocess.Popen(
-            ["xev", "-root", "-event", "substructure", "-event", "property"], env=env,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1,
-            preexec_fn=preexec_fn)
+            [*prefix, "xev", "-root", "-event", "substructure", "-event", "property"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.start()
         # A change to a root property of our own, until xev reports one.
         end = time.monotonic() + 20 * SLOW
@@ -205,10 +234,10 @@ class World:
         name = name or os.path.basename(argv[0])
         path = os.path.join(self.logs, f"{len(self.processes):02d}-{name}.log")
         with open(path, "wb") as log:
-            p = subprocess.Popen(argv, cwd=cwd, env=self.env if env is None else env,
+            p = subprocess.Popen([*DIE_WITH_TEST, *argv], cwd=cwd,
+                                 env=self.env if env is None else env,
                                  stdin=subprocess.DEVNULL, stdout=log,
-                                 stderr=subprocess.STDOUT, preexec_fn=_die_with_test,
-                                 **kwargs)
+                                 stderr=subprocess.STDOUT, start_new_session=True, **kwargs)
         self.processes.append((p, name, path, program))
         return p
 
@@ -241,7 +270,8 @@ class World:
                     number += chunk
         number = number.decode().strip()
         check(number, f"Xvfb did not start in {time.monotonic() - began:.1f} s, "
-              f"{_queued(self.xvfb.pid):.1f} s of it waiting for a CPU\n" + self.report())
+              f"{_queued(self.xvfb.pid):.1f} s of it waiting for a CPU\n" +
+              _tree(self.xvfb.pid) + "\n" + self.report())
         return ":" + number
 
     def start_weston(self, screen):

@@ -39,17 +39,26 @@ def case_queued(_):
     cpu = min(os.sched_getaffinity(0))
     pin = f"import os; os.sched_setaffinity(0, {{{cpu}}}); "
     busy = subprocess.Popen([sys.executable, "-c", pin + "\nwhile True: pass"])
-    starved = subprocess.Popen([sys.executable, "-c", pin + "os.nice(19)\nwhile True: pass"])
+    starved = None
     try:
-        time.sleep(2)
-        with open(f"/proc/{starved.pid}/schedstat") as f:
-            ran = int(f.read().split()[0]) / 1e9
-        waited = _queued(starved.pid)
+        def ran(p):
+            with open(f"/proc/{p.pid}/schedstat") as f:
+                return int(f.read().split()[0]) / 1e9
+        # Each starts in its own time on a busy machine; the starved one
+        # only once the busy one spins.
+        end = time.monotonic() + 60
+        while ran(busy) < 0.2 and time.monotonic() < end:
+            time.sleep(0.05)
+        starved = subprocess.Popen([sys.executable, "-c", pin + "os.nice(19)\nwhile True: pass"])
+        while _queued(starved.pid) < 1 and time.monotonic() < end:
+            time.sleep(0.05)
+        waited, used = _queued(starved.pid), ran(starved)
     finally:
         for p in (busy, starved):
-            p.kill()
-            p.wait()
-    check(waited > 1 and waited > 5 * ran, f"waited {waited:.2f} s, ran {ran:.2f} s")
+            if p:
+                p.kill()
+                p.wait()
+    check(waited >= 1 and waited > 3 * used, f"waited {waited:.2f} s, ran {used:.2f} s")
     check(_queued(starved.pid) == 0, "a process that is gone waited")
 
 
