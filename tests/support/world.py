@@ -84,8 +84,8 @@ DIE_WITH_TEST = ("setpriv", "--pdeathsig", "KILL", "--")
 
 def _tree(pid):
     """The process and its descendants, each as one line: what each is
-    doing (state, where in the kernel it sleeps, CPU used and time waited
-    for a CPU), for a server that does not answer."""
+    doing (state, where in the kernel it sleeps, CPU used, time waited for
+    a CPU, pages waited for), for a server that does not answer."""
     children = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
@@ -106,13 +106,14 @@ def _tree(pid):
                     return f.read().strip()
             except OSError:
                 return "?"
-        stat = read("stat")
-        state = stat.rsplit(")", 1)[1].split()[0] if ")" in stat else "?"
+        stat = read("stat").rsplit(")", 1)[-1].split()
+        state, faults = (stat[0], stat[9]) if len(stat) > 9 else ("?", "?")
         ran = read("schedstat").split()[0]
         ran = f"{int(ran) / 1e9:.2f}" if ran.isdigit() else "?"
         stack = " < ".join(line.split()[-1].split("+")[0] for line in read("stack").splitlines()[:4])
         lines.append(f"  {p} {read('comm')}: state {state}, in {stack or read('wchan')}, ran "
-                     f"{ran} s, waited {_queued(p):.2f} s for a CPU: "
+                     f"{ran} s, waited {_queued(p):.2f} s for a CPU, {faults} page faults "
+                     "read from disk: "
                      + read("cmdline").replace("\0", " ")[:80])
     return "\n".join(lines)
 
@@ -255,13 +256,12 @@ class World:
         finally:
             os.close(write_fd)
         number = b""
-        # Alone it starts in 0.1 s, with 30 ms of CPU. On two busy cores it
-        # was seen runnable but waiting for a CPU for 19 s of its start: it
-        # is given 30 s of its own, not counting that wait.
+        # Alone it starts in 0.1 s, with 30 ms of CPU, 0.35 s with nothing
+        # of it in memory. On two busy cores it was seen waiting for a CPU
+        # for 19 s, and blocked in page faults for over 30 s, of its start.
         began = time.monotonic()
         with os.fdopen(read_fd, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n") and (
-                    time.monotonic() - began - _queued(self.xvfb.pid) < 30 * SLOW):
+            while not number.endswith(b"\n") and time.monotonic() - began < 60 * SLOW:
                 ready, _, _ = select.select([pipe], [], [], 0.5)
                 if ready:
                     chunk = pipe.read(64)
