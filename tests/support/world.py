@@ -108,24 +108,24 @@ def _tree(pid):
                 return "?"
         stat = read("stat").rsplit(")", 1)[-1].split()
         state, faults = (stat[0], stat[9]) if len(stat) > 9 else ("?", "?")
-        ran = read("schedstat").split()[0]
-        ran = f"{int(ran) / 1e9:.2f}" if ran.isdigit() else "?"
+        ran, waited = _schedstat(p)
         stack = " < ".join(line.split()[-1].split("+")[0] for line in read("stack").splitlines()[:4])
+        command = read("cmdline").replace("\0", " ")[:80]
         lines.append(f"  {p} {read('comm')}: state {state}, in {stack or read('wchan')}, ran "
-                     f"{ran} s, waited {_queued(p):.2f} s for a CPU, {faults} page faults "
-                     "read from disk: "
-                     + read("cmdline").replace("\0", " ")[:80])
+                     f"{ran:.2f} s, waited {waited:.2f} s for a CPU, {faults} page faults "
+                     f"read from disk: {command}")
     return "\n".join(lines)
 
 
-def _queued(pid):
-    """Seconds the process has spent runnable, waiting for a CPU; 0 where
-    the kernel does not say."""
+def _schedstat(pid):
+    """Seconds the process has run and has spent runnable, waiting for a
+    CPU; zeros where the kernel does not say."""
     try:
         with open(f"/proc/{pid}/schedstat") as f:
-            return int(f.read().split()[1]) / 1e9
-    except (OSError, IndexError, ValueError):
-        return 0
+            ran, waited = f.read().split()[:2]
+        return int(ran) / 1e9, int(waited) / 1e9
+    except (OSError, ValueError):
+        return 0, 0
 
 
 class MapWatch(threading.Thread):
@@ -270,7 +270,7 @@ class World:
                     number += chunk
         number = number.decode().strip()
         check(number, f"Xvfb did not start in {time.monotonic() - began:.1f} s, "
-              f"{_queued(self.xvfb.pid):.1f} s of it waiting for a CPU\n" +
+              f"{_schedstat(self.xvfb.pid)[1]:.1f} s of it waiting for a CPU\n" +
               _tree(self.xvfb.pid) + "\n" + self.report())
         return ":" + number
 

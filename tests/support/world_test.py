@@ -1,10 +1,8 @@
 #!/usr/bin/env python3
 """What world.py promises every end-to-end test: a tool that outlives its
 time-out fails the case by the tool's name, with what the programs said,
-in place of a traceback.
-
-and the X server's start is timed by its own progress, not by the time
-it waits for a CPU.
+in place of a traceback; and a process's wait for a CPU, which a server
+that does not start is reported with, is read right.
 
 Usage: world_test.py timeout|queued
 """
@@ -15,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world import Failure, _queued, check, in_world, main_for  # noqa: E402
+from world import Failure, _schedstat, check, in_world, main_for  # noqa: E402
 
 
 def case_timeout(_):
@@ -41,27 +39,25 @@ def case_queued(_):
     busy = subprocess.Popen([sys.executable, "-c", pin + "\nwhile True: pass"])
     starved = None
     try:
-        def ran(p):
-            with open(f"/proc/{p.pid}/schedstat") as f:
-                return int(f.read().split()[0]) / 1e9
         # Each starts in its own time on a busy machine; the starved one
         # only once the busy one spins.
         end = time.monotonic() + 60
-        while ran(busy) < 0.2 and time.monotonic() < end:
+        while _schedstat(busy.pid)[0] < 0.2 and time.monotonic() < end:
             time.sleep(0.05)
         starved = subprocess.Popen([sys.executable, "-c", pin + "os.nice(19)\nwhile True: pass"])
-        while _queued(starved.pid) < 1 and time.monotonic() < end:
+        while _schedstat(starved.pid)[1] < 1 and time.monotonic() < end:
             time.sleep(0.05)
-        waited, used = _queued(starved.pid), ran(starved)
+        used, waited = _schedstat(starved.pid)
     finally:
         for p in (busy, starved):
             if p:
                 p.kill()
                 p.wait()
     check(waited >= 1 and waited > 3 * used, f"waited {waited:.2f} s, ran {used:.2f} s")
-    check(_queued(starved.pid) == 0, "a process that is gone waited")
+    check(_schedstat(starved.pid) == (0, 0), "a process that is gone ran and waited")
 
 
 if __name__ == "__main__":
     sys.argv[2:] = sys.argv[2:] or ["-"]
-    sys.exit(main_for({"timeout": case_timeout, "queued": case_queued}, tools=("Xvfb", "dbus-daemon")))
+    sys.exit(main_for({"timeout": case_timeout, "queued": case_queued},
+                      tools=("Xvfb", "dbus-daemon")))
