@@ -41,7 +41,7 @@ def case_queued(_):
     try:
         # Each starts in its own time on a busy machine; the starved one
         # only once the busy one spins.
-        end = time.monotonic() + 60
+        end = time.monotonic() + 30  # within its time-out, to say its figures
         while _schedstat(busy.pid)[0] < 0.2 and time.monotonic() < end:
             time.sleep(0.05)
         starved = subprocess.Popen([sys.executable, "-c", pin + "os.nice(19)\nwhile True: pass"])
