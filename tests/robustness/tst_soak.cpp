@@ -1,8 +1,8 @@
 // Long use through the real widgets: a thousand quiz questions and a thousand
-// practice choices, each window opened from the main window's buttons as the
-// learner does. The feedback windows' timers are fired as soon as the windows
-// are shown, so a question takes milliseconds instead of two seconds. Memory
-// in use must not grow once the caches have warmed up.
+// practice choices (400 of each on Windows), each window opened from the main
+// window's buttons as the learner does. The feedback windows' timers are fired
+// as soon as the windows are shown, so a question takes milliseconds instead
+// of two seconds. Memory in use must not grow once the caches have warmed up.
 
 #include "shell/model/window.h"
 #include "shell/program/program.h"
@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 #ifdef Q_OS_WIN
 #include <windows.h>
 
@@ -46,10 +47,18 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
+#ifdef Q_OS_WIN
+// Under Wine a question takes some 200 ms, and a choice some 240, more than
+// twice that on a busy machine: 400 of each keep the run well inside its
+// time-out, with 300 measured after the warm-up.
+constexpr int total = 400;
+#else
 constexpr int total = 1000;
+#endif
 constexpr int warmUp = 100;
 constexpr int perOpening = 10; // questions or choices each time the window is opened
-constexpr double allowedGrowthMiB = 2.0;
+// 2 MiB over the 900 steps after the warm-up; on Windows as much a step.
+constexpr double allowedGrowthMiB = 2.0 * (total - warmUp) / 900;
 
 struct Memory {
     double rssMiB = 0;  // resident set, from the kernel
@@ -63,15 +72,26 @@ Memory sampleMemory()
     QCoreApplication::processEvents();
     Memory m;
 #ifdef Q_OS_WIN
-    // The committed private memory stands for the heap, the working set for
-    // the resident set.
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    if (GetProcessMemoryInfo(GetCurrentProcess(),
-                             reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                             sizeof counters)) {
-        m.heapMiB = double(counters.PrivateUsage) / (1024.0 * 1024.0);
-        m.rssMiB = double(counters.WorkingSetSize) / (1024.0 * 1024.0);
+    // The bytes handed out by every heap of the process, as mallinfo2 counts
+    // them on Linux (Wine reports no private bytes at all), and the working
+    // set for the resident set.
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    double busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += double(entry.cbData);
+        }
+        HeapUnlock(heap);
     }
+    m.heapMiB = busy / (1024.0 * 1024.0);
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        m.rssMiB = double(counters.WorkingSetSize) / (1024.0 * 1024.0);
     return m;
 #else
     const struct mallinfo2 info = mallinfo2();
@@ -86,6 +106,19 @@ Memory sampleMemory()
     return m;
 #endif
 }
+
+#ifdef Q_OS_WIN
+// Wine has no EnableNonClientDpiScaling, and Qt says so for every window it
+// makes: thousands of lines here, past which Qt Test prints nothing more, not
+// even the figures below.
+QtMessageHandler testOutput = nullptr;
+
+void withoutWineNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("EnableNonClientDpiScaling() failed")))
+        testOutput(type, context, message);
+}
+#endif
 
 } // namespace
 
@@ -120,6 +153,9 @@ private:
 
 void TestSoak::initTestCase()
 {
+#ifdef Q_OS_WIN
+    testOutput = qInstallMessageHandler(withoutWineNoise);
+#endif
     // The style's pixmap cache stays on: with one palette per set of colours
     // it holds one entry per look, whatever the number of openings.
     setUpApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
@@ -316,10 +352,14 @@ void TestSoak::soak(const char* what, const char* button, Window& window,
         });
         if (done == warmUp)
             warm = sampleMemory();
+        // Where a run that is too slow got to.
+        if (done % 100 == 0 && done < total)
+            qInfo("%d %s in %.1f s", done, what, double(clock.elapsed()) / 1000.0);
     }
     end = sampleMemory();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(done, total);
+    QVERIFY2(warm.heapMiB > 0 && end.heapMiB > 0, "no heap figure to judge");
     const double seconds = double(clock.elapsed()) / 1000.0;
     qInfo("%d %s in %.1f s (%.1f ms each), opened %d times", total, what, seconds,
           seconds * 1000.0 / total, total / perOpening);
