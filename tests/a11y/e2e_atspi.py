@@ -22,7 +22,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from world import SKIP, Failure, LostDisplay, Skip, check, in_world, require  # noqa: E402
+from world import (SKIP, Failure, LostDisplay, Skip, check, in_world,  # noqa: E402
+                   print_failure, require)
 
 LOST = 3  # the inner run's code for a lost display
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
@@ -425,7 +426,7 @@ def main():
             print(lost)
             return LOST
         except Failure as failure:
-            print(f"FAIL: {failure}")
+            print_failure(failure)
             return 1
         print("PASS")
         return 0

@@ -25,7 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import atspi  # noqa: E402
-from world import SKIP, Failure, Skip, check, in_world, require  # noqa: E402
+from world import SKIP, Failure, Skip, check, in_world, print_failure, require  # noqa: E402
 
 SCREEN = (1280, 1024)
 SPLASH, MAIN_WIDTH, GAS_WINDOW = (249, 97), 780, (782, 479)
@@ -206,7 +206,7 @@ def main():
         print(f"SKIP: {skip}")
         return SKIP
     except Failure as failure:
-        print(f"FAIL: {failure}")
+        print_failure(failure)
         return 1
     print("PASS")
     return 0

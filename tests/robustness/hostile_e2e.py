@@ -687,7 +687,7 @@ def case_nodisplay(program):
         try:
             nodisplay(world, program, *row)
         except Failure as failure:
-            raise Failure(f"{failure}\n{world.report()}") from None
+            raise Failure(f"{failure}\n{world.report()}", failure.reason) from None
         finally:
             world.close()
 

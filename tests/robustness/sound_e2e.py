@@ -354,8 +354,8 @@ def case_sounds(program, *rows):
             print(f"PASS {name} ({time.monotonic() - begin:.1f} s)")
         except Failure as failure:
             print(f"FAIL {name}: {failure}")
-            failed.append(name)
-    check(not failed, "rows failed: " + ", ".join(failed))
+            failed.append(f"{name} ({failure.reason.splitlines()[0]})")
+    check(not failed, "rows failed: " + "; ".join(failed))
 
 
 def case_heard(program):

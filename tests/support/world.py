@@ -58,7 +58,20 @@ FOREIGN = ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DESKTOP_SESSION",
 
 
 class Failure(Exception):
-    pass
+    """What went wrong. reason is its own words, without the programs' output
+    that the message may carry after them."""
+
+    def __init__(self, message, reason=None):
+        super().__init__(message)
+        self.reason = message if reason is None else reason
+
+
+def print_failure(failure, head="FAIL"):
+    """A failure, whole, and then its reason once more: a log's tail, which
+    may be all that is shown of it, ends with the programs' output."""
+    print(f"{head}: {failure}")
+    if failure.reason != str(failure):
+        print(f"{head}: {failure.reason}")
 
 
 class Skip(Exception):
@@ -504,9 +517,10 @@ def in_world(work, *args, label=None, retry=True, **world_args):
                     raise LostDisplay(said) from None
                 print(said + "\nOnce more on a new X server.", flush=True)
                 continue
-            raise Failure(f"{failure}\n{world.report()}") from None
+            raise Failure(f"{failure}\n{world.report()}", failure.reason) from None
         except subprocess.TimeoutExpired as late:
-            raise Failure(f"{timed_out(late)}\n{world.report()}") from None
+            said = timed_out(late)
+            raise Failure(f"{said}\n{world.report()}", said) from None
         finally:
             world.close()
 
@@ -525,7 +539,7 @@ def main_for(cases, usage=None, tools=("Xvfb", "xdotool", "dbus-daemon")):
         print(f"SKIP: {skip}")
         return SKIP
     except Failure as failure:
-        print(f"FAIL: {failure}")
+        print_failure(failure)
         return 1
     except subprocess.TimeoutExpired as late:
         print(f"FAIL: {timed_out(late)}")

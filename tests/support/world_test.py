@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """What world.py promises every end-to-end test: a tool that outlives its
-time-out fails the case by the tool's name, with what the programs said,
-in place of a traceback; and a process's wait for a CPU, which a server
+time-out fails the case by the tool's name, with what the programs said
+and the reason again below it, in place of a traceback; and a process's wait for a CPU, which a server
 that does not start is reported with, is read right.
 
 Usage: world_test.py timeout|queued
 """
 
+import contextlib
+import io
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world import Failure, _schedstat, check, in_world, main_for  # noqa: E402
+from world import Failure, _schedstat, check, in_world, main_for, print_failure  # noqa: E402
 
 
 def case_timeout(_):
@@ -27,6 +29,12 @@ def case_timeout(_):
         said = str(failure)
         check("sleep 30 did not finish within 0.2 s" in said, f"not named: {said}")
         check("the program said this" in said, f"without the output: {said}")
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed):
+            print_failure(failure)
+        last = printed.getvalue().splitlines()[-1]
+        check(last == "FAIL: sleep 30 did not finish within 0.2 s",
+              f"the printed failure does not end with its reason: {last!r}")
         return
     raise Failure("a tool's time-out went unreported")
 
