@@ -359,7 +359,6 @@ void TestSoak::soak(const char* what, const char* button, Window& window,
     end = sampleMemory();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(done, total);
-    QVERIFY2(warm.heapMiB > 0 && end.heapMiB > 0, "no heap figure to judge");
     const double seconds = double(clock.elapsed()) / 1000.0;
     qInfo("%d %s in %.1f s (%.1f ms each), opened %d times", total, what, seconds,
           seconds * 1000.0 / total, total / perOpening);
@@ -368,14 +367,15 @@ void TestSoak::soak(const char* what, const char* button, Window& window,
     qInfo("growth: VmRSS %+.2f MiB, heap %+.2f MiB", end.rssMiB - warm.rssMiB,
           end.heapMiB - warm.heapMiB);
     if (sanitized) {
-        qInfo("under AddressSanitizer freed memory sits in quarantine: growth not judged, "
-              "leaks are reported at exit");
+        qInfo("under AddressSanitizer the heap is its own and keeps freed memory in "
+              "quarantine: growth not judged, leaks are reported at exit");
         return;
     }
+    QVERIFY2(warm.heapMiB > 0 && end.heapMiB > 0, "no heap figure to judge");
     QVERIFY2(end.heapMiB - warm.heapMiB < allowedGrowthMiB, "the heap grows with use");
 #ifndef Q_OS_WIN
     // Under Wine the working set moves with Wine's own caches and mappings;
-    // the committed private memory above is the program's.
+    // the heap above is the program's.
     QVERIFY2(end.rssMiB - warm.rssMiB < allowedGrowthMiB, "the resident set grows with use");
 #endif
 }
