@@ -66,7 +66,11 @@ class Session:
         self.shots = os.path.join(self.build, "wine-screenshots", "linux" if linux else "wine")
         os.makedirs(self.shots, exist_ok=True)
         if twm:
-            self.w.start(["twm", "-f", os.path.join(HERE, "twmrc")], name="twm", program=False)
+            # In the C locale: the tests never read its title bars, and in a
+            # UTF-8 one it warns of each charset that "fixed" lacks, some
+            # eighty lines that buried a failure's reason in a log's tail.
+            self.w.start(["twm", "-f", os.path.join(HERE, "twmrc")], name="twm", program=False,
+                         env=dict(self.w.env, LC_ALL="C"))
 
     def __getattr__(self, name):
         return getattr(self.w, name)
@@ -501,11 +505,12 @@ def case_check(s):
     console = s.wait_for(lambda: s.windows("zuvka-check"), timeout=30)
     check(console, f"zuvka-check showed no console window ({s.describe()})")
     time.sleep(2)
-    check(s.windows("zuvka-check"), "the console window closed before a key was pressed")
+    check(s.windows("zuvka-check"),
+          f"the console window closed before a key was pressed ({s.describe()})")
     s.shot(console[0], "zuvka-check-console")
     s.keys(console[0], "Return")
     check(s.wait_for(lambda: not s.windows("zuvka-check"), timeout=15),
-          "the console window stayed after a key")
+          f"the console window stayed after a key ({s.describe()})")
 
 
 # --- every window beside the Linux build's ------------------------------------------
