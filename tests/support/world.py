@@ -397,9 +397,18 @@ class World:
         return done.stdout.strip()
 
     def windows(self, name):
-        """Visible windows whose title matches the regular expression."""
-        found = self.xdotool("search", "--onlyvisible", "--name", name)
-        return [w for w in found.split() if w]
+        """Visible windows whose title matches the regular expression.
+        A window destroyed while xdotool walks the tree ends the search with
+        BadWindow and no answer, which is not "none": that look is taken
+        again."""
+        end = time.monotonic() + 20 * SLOW
+        while True:
+            done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                  env=self.env, capture_output=True, text=True,
+                                  timeout=20 * SLOW)
+            if "X Error" not in done.stderr:
+                return done.stdout.split()
+            check(time.monotonic() < end, f"xdotool search kept failing: {done.stderr.strip()}")
 
     def titles(self):
         return {self.xdotool("getwindowname", w) for w in self.windows(".")}

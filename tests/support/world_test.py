@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """What world.py promises every end-to-end test: a tool that outlives its
 time-out fails the case by the tool's name, with what the programs said
-and the reason again below it, in place of a traceback; and a process's wait for a CPU, which a server
-that does not start is reported with, is read right.
+and the reason again below it, in place of a traceback; a window that
+stays up is seen at every look while others come and go; and a process's
+wait for a CPU, which a server that does not start is reported with, is
+read right.
 
-Usage: world_test.py timeout|queued
+Usage: world_test.py timeout|churn|queued
 """
 
 import contextlib
@@ -12,6 +14,7 @@ import io
 import os
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,6 +40,37 @@ def case_timeout(_):
               f"the printed failure does not end with its reason: {last!r}")
         return
     raise Failure("a tool's time-out went unreported")
+
+
+def case_churn(_):
+    """Looks for a window that stays, while others are made and destroyed
+    (xdotool's search ended with BadWindow at about 1 look in 100)."""
+    looks = 600
+
+    def work(w):
+        w.start(["xmessage", "-title", "KEEPME", "keep"], name="xmessage", program=False)
+        check(w.wait_for(lambda: w.windows("^KEEPME$"), timeout=10), "the window did not show")
+        stop = threading.Event()
+
+        def churn():
+            while not stop.is_set():
+                p = subprocess.Popen(["xmessage", "-title", "churn", "x"], env=w.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.02)
+                p.kill()
+                p.wait()
+
+        threads = [threading.Thread(target=churn, daemon=True) for _ in range(3)]
+        for thread in threads:
+            thread.start()
+        try:
+            missed = sum(not w.windows("^KEEPME$") for _ in range(looks))
+        finally:
+            stop.set()
+            for thread in threads:
+                thread.join()
+        check(missed == 0, f"{missed} of {looks} looks missed the window that stayed")
+    in_world(work, bus=False)
 
 
 def case_queued(_):
@@ -67,5 +101,6 @@ def case_queued(_):
 
 if __name__ == "__main__":
     sys.argv[2:] = sys.argv[2:] or ["-"]
-    sys.exit(main_for({"timeout": case_timeout, "queued": case_queued},
+    sys.exit(main_for({"timeout": case_timeout, "churn": case_churn,
+                       "queued": case_queued},
                       tools=("Xvfb", "dbus-daemon")))
