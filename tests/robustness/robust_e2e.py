@@ -179,7 +179,7 @@ def answer_once(s, quiz):
         clicked = time.monotonic()
         s.click(quiz, QUIZ_ANSWER, settle=0)
         shown = s.wait_for(lambda: feedback_shown(s), timeout=10, poll=0.005)
-        check(shown, "no feedback window after an answer")
+        check(shown, f"no feedback window after an answer (shown: {s.describe()})")
         gone = s.wait_for(lambda: not s.windows("^" + shown[0] + "$"), timeout=10, poll=0.005)
         check(gone, f"the {shown[0]} window stays")
         return shown[0], (time.monotonic() - clicked) * 1000
