@@ -166,15 +166,17 @@ def oxygen_only(s):
 
 def answer_right(s, quiz):
     """スタート, the first hint, 酸素: returns how long 正解 was up, in ms,
-    from the click to its going."""
+    from its first look to its going. Not from the click: on two busy cores
+    that once came to 2.8 s for a window whose timer is 1.2 s, the rest
+    being how late a loaded machine delivers a click and maps a window."""
     s.click(quiz, MIDDLE)
     s.click(quiz, MIDDLE)
-    clicked = time.monotonic()
     s.click(quiz, RIGHT, settle=0)
     check(s.wait_for(lambda: s.windows("^正解$"), timeout=10, poll=0.005), "no 正解 window")
+    seen = time.monotonic()
     check(s.wait_for(lambda: not s.windows("^正解$"), timeout=10, poll=0.005),
           "the 正解 window stays")
-    return (time.monotonic() - clicked) * 1000
+    return (time.monotonic() - seen) * 1000
 
 
 def forty_answers(s, quiz, world, latency_msec="default", look=None):
