@@ -85,7 +85,6 @@ class Session:
         self.seen |= self.titles()
 
     def main_window(self):
-        # Once: a search while the splash goes may miss a window it found before.
         found = main_windows(self)
         return found[0] if found else None
 
